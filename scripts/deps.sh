@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Drel needs to build, run and test; prints the apt-get line when it
+# cannot install them itself. Usage: scripts/deps.sh [build|test]
+set -euo pipefail
+
+build_packages=(cmake g++ make qt6-base-dev libjpeg62-turbo-dev libx11-dev libxext-dev
+                fonts-liberation2 fonts-dejavu-core)
+test_packages=(googletest libgtest-dev xvfb xdotool x11-utils openbox imagemagick)
+
+packages=("${build_packages[@]}")
+[ "${1:-build}" = test ] && packages+=("${test_packages[@]}")
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+  apt_get=(apt-get)
+elif command -v sudo >/dev/null 2>&1; then
+  apt_get=(sudo apt-get)
+else
+  echo "Drel needs these packages; as root, run:" >&2
+  echo "  apt-get install ${missing[*]}" >&2
+  exit 1
+fi
+echo "Installing: ${missing[*]}"
+"${apt_get[@]}" update -qq
+DEBIAN_FRONTEND=noninteractive "${apt_get[@]}" install -y -qq --no-install-recommends "${missing[@]}"

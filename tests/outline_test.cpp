@@ -1,0 +1,147 @@
+// The outline's pixel shapes at each density, its region, and bad twips-per-pixel values.
+#include "window/outline.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "tests/reference_shapes.h"
+#include "window/twips.h"
+
+namespace drel {
+namespace {
+
+struct OutlineCase {
+  float x, y;
+  MachineOutline expected;
+};
+
+const OutlineCase kOutlines[] = {
+    {15, 15, {{60, 27, 247, 205, 196, 272}, {62, 99, 245, 245}, {244, 54, 253, 181}, {237, 29, 265, 57}}},
+    {12, 12, {{75, 34, 309, 256, 245, 340}, {78, 124, 306, 306}, {305, 68, 316, 226}, {296, 36, 331, 71}}},
+    {10, 10, {{90, 40, 370, 308, 294, 408}, {93, 148, 368, 368}, {366, 81, 380, 272}, {356, 44, 398, 86}}},
+    {15, 12, {{60, 34, 247, 256, 196, 340}, {62, 124, 245, 306}, {244, 68, 253, 226}, {237, 36, 265, 71}}},
+};
+
+TEST(ComputeMachineOutline, GivesTheShapeTableAtEachDensity) {
+  for (const auto& c : kOutlines) {
+    EXPECT_EQ(ComputeMachineOutline(c.x, c.y), c.expected) << c.x << "/" << c.y;
+  }
+}
+
+TEST(TwipsToPixels, RoundsExactHalvesToEven) {
+  EXPECT_EQ(TwipsToPixels(930, 12), 78);   // 77.5
+  EXPECT_EQ(TwipsToPixels(810, 12), 68);   // 67.5
+  EXPECT_EQ(TwipsToPixels(405, 10), 40);   // 40.5
+  EXPECT_EQ(TwipsToPixels(3075, 10), 308); // 307.5
+  EXPECT_EQ(TwipsToPixels(3705, 10), 370); // 370.5
+  EXPECT_EQ(TwipsToPixels(-15, 10), -2);   // -1.5
+}
+
+TEST(TwipsToPixels, DividesInDoubleWithoutNarrowingTheQuotient) {
+  // 1 / 3 narrowed to float and scaled back would not be 1/3 exactly; 4095 twips at 1440/97
+  // must still give the double's rounding.
+  const float tpp = 1440.0f / 97.0f;
+  EXPECT_EQ(TwipsToPixels(4095, tpp),
+            static_cast<int>(std::nearbyint(4095.0 / static_cast<double>(tpp))));
+}
+
+TEST(TwipsToPixels, RejectsValuesThatGiveNoPixels) {
+  const float bad[] = {0.0f, -0.0f, -15.0f, std::numeric_limits<float>::infinity(),
+                       -std::numeric_limits<float>::infinity(),
+                       std::numeric_limits<float>::quiet_NaN(), 1e-7f,
+                       std::numeric_limits<float>::denorm_min()};
+  for (float tpp : bad) {
+    EXPECT_THROW(ComputeMachineOutline(tpp, 15), TwipsError) << tpp;
+    EXPECT_THROW(ComputeMachineOutline(15, tpp), TwipsError) << tpp;
+  }
+}
+
+TEST(TwipsPerPixel, UnusableScreenValuesFallBackTo96Dpi) {
+  EXPECT_EQ(TwipsPerPixelFromDpi(96), 15.0f);
+  EXPECT_EQ(TwipsPerPixelFromDpi(120), 12.0f);
+  EXPECT_EQ(TwipsPerPixelFromDpi(144), 10.0f);
+  for (double dpi : {0.0, -96.0, std::nan(""), std::numeric_limits<double>::infinity(), 1e12}) {
+    EXPECT_EQ(TwipsPerPixelFromDpi(dpi), 15.0f) << dpi;
+  }
+  EXPECT_EQ(TwipsPerPixelOrDefault(0), 15.0f);
+  EXPECT_EQ(TwipsPerPixelOrDefault(12), 12.0f);
+  EXPECT_NO_THROW(MachineRegion(TwipsPerPixelFromDpi(1e12), 15));
+}
+
+TEST(MachineRegion, At96DpiEqualsTheWindowsOutline) {
+  const auto expected = testing::ReadRectList(DREL_REFERENCE_DIR "/outline-96dpi.txt");
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(MachineRegion(15, 15).Rects(), expected);
+}
+
+TEST(MachineRegion, IsTheUnionOfItsFourShapes) {
+  for (const auto& c : kOutlines) {
+    const auto& o = c.expected;
+    Region expected = Region::RoundRect(o.cabinet.left, o.cabinet.top, o.cabinet.right,
+                                        o.cabinet.bottom, o.cabinet.ellipseWidth,
+                                        o.cabinet.ellipseHeight);
+    expected = Union(expected, Region::Rectangle(o.lowerBody.left, o.lowerBody.top,
+                                                 o.lowerBody.right, o.lowerBody.bottom));
+    expected = Union(expected, Region::Rectangle(o.armShaft.left, o.armShaft.top,
+                                                 o.armShaft.right, o.armShaft.bottom));
+    expected = Union(expected, Region::Ellipse(o.knob.left, o.knob.top, o.knob.right, o.knob.bottom));
+    EXPECT_EQ(MachineRegion(c.x, c.y), expected);
+  }
+}
+
+// Records the calls BuildMachineRegion makes, with regions as numbered handles.
+struct RecordingRegionApi {
+  struct Handle {
+    int id;
+    RecordingRegionApi* api;
+    Handle(int i, RecordingRegionApi* a) : id(i), api(a) {}
+    Handle(Handle&& other) noexcept : id(other.id), api(other.api) { other.api = nullptr; }
+    Handle(const Handle&) = delete;
+    ~Handle() {
+      if (api != nullptr) api->calls.push_back("delete " + std::to_string(id));
+    }
+  };
+  std::vector<std::string> calls;
+  int next = 0;
+  Handle Make(const std::string& what) {
+    calls.push_back(what + " -> " + std::to_string(next));
+    return Handle(next++, this);
+  }
+  Handle CreateRectRgn(int l, int t, int r, int b) {
+    return Make("rect " + std::to_string(l) + "," + std::to_string(t) + "," + std::to_string(r) +
+                "," + std::to_string(b));
+  }
+  Handle CreateRoundRectRgn(int l, int t, int r, int b, int w, int h) {
+    return Make("roundrect " + std::to_string(l) + "," + std::to_string(t) + "," +
+                std::to_string(r) + "," + std::to_string(b) + "," + std::to_string(w) + "," +
+                std::to_string(h));
+  }
+  Handle CreateEllipticRgn(int l, int t, int r, int b) {
+    return Make("ellipse " + std::to_string(l) + "," + std::to_string(t) + "," +
+                std::to_string(r) + "," + std::to_string(b));
+  }
+  void CombineRgn(Handle& d, const Handle& a, const Handle& b, int mode) {
+    calls.push_back("combine " + std::to_string(d.id) + " " + std::to_string(a.id) + " " +
+                    std::to_string(b.id) + (mode == kRgnCopy ? " copy" : " or"));
+  }
+};
+
+TEST(BuildMachineRegion, BuildsInOrderAndReleasesEveryShapeAtOnce) {
+  RecordingRegionApi api;
+  {
+    auto outline = BuildMachineRegion(api, ComputeMachineOutline(15, 15));
+    EXPECT_EQ(outline.id, 0);
+    EXPECT_EQ(api.calls,
+              (std::vector<std::string>{
+                  "rect 0,0,0,0 -> 0", "roundrect 60,27,247,205,196,272 -> 1", "combine 0 1 1 copy",
+                  "delete 1", "rect 62,99,245,245 -> 2", "combine 0 0 2 or", "delete 2",
+                  "rect 244,54,253,181 -> 3", "combine 0 0 3 or", "delete 3",
+                  "ellipse 237,29,265,57 -> 4", "combine 0 0 4 or", "delete 4"}));
+  }
+  EXPECT_EQ(api.calls.back(), "delete 0") << "the caller owns the outline";
+}
+
+}  // namespace
+}  // namespace drel

@@ -1,0 +1,72 @@
+// An in-memory RuleOperations that records every call in order, with scripted randoms and answers.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/operations.h"
+
+namespace drel::testing {
+
+inline const char* DisplayName(Display d) {
+  switch (d) {
+    case Display::lbl1: return "lbl1";
+    case Display::lbl2: return "lbl2";
+    case Display::lbl3: return "lbl3";
+    case Display::lblMoney: return "lblMoney";
+  }
+  return "?";
+}
+
+class RecordingOperations : public RuleOperations {
+ public:
+  RecordingOperations() {
+    texts_ = {{Display::lbl1, "0"}, {Display::lbl2, "0"}, {Display::lbl3, "0"},
+              {Display::lblMoney, "100"}};
+  }
+
+  std::deque<float> randoms;
+  std::deque<int> answers;  // message box answers, in order; empty means 1 (OK)
+  std::vector<std::string> calls;
+
+  void Set(Display d, std::string text) { texts_[d] = std::move(text); }
+  std::string Text(Display d) const { return texts_.at(d); }
+
+  std::string ReadText(Display d) const override {
+    reads_.push_back(DisplayName(d));
+    return texts_.at(d);
+  }
+  void WriteText(Display d, std::string_view text) override {
+    calls.push_back(std::string("write ") + DisplayName(d) + " " + std::string(text));
+    texts_[d] = std::string(text);
+  }
+  float RandomValue() override {
+    calls.push_back("random");
+    const float r = randoms.front();
+    randoms.pop_front();
+    return r;
+  }
+  int MessageBox(std::string_view text, int flags, std::string_view title) override {
+    calls.push_back("box '" + std::string(text) + "' " + std::to_string(flags) + " '" +
+                    std::string(title) + "'");
+    if (answers.empty()) return 1;
+    const int answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  void EndProgram() override { calls.push_back("end"); }
+  void ShowMainWindow() override { calls.push_back("show"); }
+
+  std::size_t ReadCount() const { return reads_.size(); }
+
+ private:
+  std::map<Display, std::string> texts_;
+  mutable std::vector<std::string> reads_;
+};
+
+// The random value that draws a given digit: the middle of its ninth of [0, 1).
+inline float RandomFor(int digit) { return (static_cast<float>(digit) - 0.5f) / 9.0f; }
+
+}  // namespace drel::testing
