@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "tests/reference_shapes.h"
-#include "window/twips.h"
+#include "controls/twips.h"
 
 namespace drel {
 namespace {

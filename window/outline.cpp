@@ -1,7 +1,7 @@
 // The outline's shape table, and its conversion to pixels.
 #include "window/outline.h"
 
-#include "window/twips.h"
+#include "controls/twips.h"
 
 namespace drel {
 namespace {

@@ -1,5 +1,5 @@
 // Twips conversion with explicit rounding, so no platform's rounding mode can change a pixel.
-#include "window/twips.h"
+#include "controls/twips.h"
 
 #include <cmath>
 #include <limits>

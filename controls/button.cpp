@@ -1,0 +1,111 @@
+// The bevel button's handlers, mouse capture and painting.
+#include "controls/button.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "controls/twips.h"
+
+namespace drel {
+
+Button::Button(Container container) : container_(std::move(container)) {}
+
+void Button::SetCaption(std::string New_Caption) {
+  label1Caption_ = std::move(New_Caption);
+  if (container_.repaint) container_.repaint();
+  if (container_.propertyChanged) container_.propertyChanged("Caption");
+}
+
+void Button::SetSize(int width, int height) {
+  if (width == width_ && height == height_) return;
+  width_ = width;
+  height_ = height;
+  if (sizeChanged) sizeChanged(width_, height_);
+  UserControl_Resize();
+}
+
+void Button::UserControl_Resize() {
+  // Each setting that changes the size brings a nested notification; the nesting ends once the
+  // size is the fixed one, since an equal setting notifies nothing.
+  SetSize(width_, kHeight);
+  SetSize(kWidth, height_);
+}
+
+void Button::UserControl_ReadProperties(const PropertyBag& PropBag) {
+  // Straight into the label: loading tells the container of no change.
+  label1Caption_ = PropertyText(PropBag.ReadProperty("Caption", std::string(kDefaultCaption)));
+}
+
+void Button::UserControl_WriteProperties(PropertyBag& PropBag) const {
+  PropBag.WriteProperty("Caption", label1Caption_, std::string(kDefaultCaption));
+}
+
+void Button::SetLines(const LineColors& colors) {
+  lines_ = colors;
+  if (container_.repaint) container_.repaint();
+}
+
+void Button::Label1_MouseDown(MouseButton, int, float, float) { SetLines(kSunken); }
+
+void Button::Label1_MouseUp(MouseButton, int, float, float) { SetLines(kRaised); }
+
+void Button::Label1_Click() {
+  if (container_.click) container_.click();
+}
+
+bool Button::OverLabel1(MousePoint point, float tppX, float tppY) const {
+  // The label is wider than the control and cut at its right edge; the strip above it belongs to
+  // the control's own surface.
+  const int right = std::min(TwipsToPixels(static_cast<float>(kLabel1.left + kLabel1.width), tppX),
+                             TwipsToPixels(static_cast<float>(width_), tppX));
+  const int bottom =
+      std::min(TwipsToPixels(static_cast<float>(kLabel1.top + kLabel1.height), tppY),
+               TwipsToPixels(static_cast<float>(height_), tppY));
+  const PixelRect label{TwipsToPixels(static_cast<float>(kLabel1.left), tppX),
+                        TwipsToPixels(static_cast<float>(kLabel1.top), tppY), right, bottom};
+  return label.Contains(point.x, point.y);
+}
+
+bool Button::MouseDown(MouseButton button, int shiftState, MousePoint point, float tppX,
+                       float tppY) {
+  if (!OverLabel1(point, tppX, tppY)) return false;
+  heldButtons_ |= static_cast<int>(button);
+  if (button == MouseButton::Left) leftPressedOnLabel_ = true;
+  Label1_MouseDown(button, shiftState, static_cast<float>(point.x), static_cast<float>(point.y));
+  return true;
+}
+
+bool Button::MouseUp(MouseButton button, int shiftState, MousePoint point, float tppX, float tppY) {
+  const int bit = static_cast<int>(button);
+  if ((heldButtons_ & bit) == 0) return false;
+  heldButtons_ &= ~bit;
+  // Release, then click: the bevel has risen before the container hears of the click.
+  Label1_MouseUp(button, shiftState, static_cast<float>(point.x), static_cast<float>(point.y));
+  if (button == MouseButton::Left) {
+    const bool clicked = leftPressedOnLabel_ && OverLabel1(point, tppX, tppY);
+    leftPressedOnLabel_ = false;
+    if (clicked) Label1_Click();
+  }
+  return true;
+}
+
+void Button::Paint(Canvas& canvas, int originX, int originY, float tppX, float tppY) const {
+  const auto px = [tppX](int twips) { return TwipsToPixels(static_cast<float>(twips), tppX); };
+  const auto py = [tppY](int twips) { return TwipsToPixels(static_cast<float>(twips), tppY); };
+  const PixelRect area{originX, originY, originX + px(width_), originY + py(height_)};
+  canvas.FillRect(area, ResolveColor(kBackColor));
+  for (std::size_t k = 0; k < kLines.size(); ++k) {
+    const auto& line = kLines[k];
+    canvas.DrawLine(originX + px(line.x1), originY + py(line.y1), originX + px(line.x2),
+                    originY + py(line.y2), 1, ResolveColor(lines_[k]));
+  }
+  const PixelRect label{originX + px(kLabel1.left), originY + py(kLabel1.top),
+                        originX + px(kLabel1.left + kLabel1.width),
+                        originY + py(kLabel1.top + kLabel1.height)};
+  const PixelRect clip{label.left, label.top, std::min(label.right, area.right),
+                       std::min(label.bottom, area.bottom)};
+  canvas.DrawText(label, clip, label1Caption_, kLabel1Font, ResolveColor(kLabel1Color),
+                  Alignment::Center);
+}
+
+}  // namespace drel

@@ -1,0 +1,224 @@
+// The bevel button as a model: caption and its store, fixed size, bevel, capture and click.
+#include "controls/button.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace drel {
+namespace {
+
+constexpr float kTpp = 15;  // 96 dpi: the control is 73 x 33 pixels, its caption from row 8
+
+// A button whose container records what it hears, with the bevel's look at each moment.
+struct ButtonFixture : ::testing::Test {
+  std::vector<std::string> heard;
+  Button button{Button::Container{
+      [this] { heard.push_back(button.Lines() == Button::kRaised ? "click (raised)" : "click (sunken)"); },
+      [this](std::string_view property) { heard.push_back("changed " + std::string(property)); },
+      nullptr}};
+
+  bool Press(MouseButton b, int x, int y, int shiftState = 0) {
+    return button.MouseDown(b, shiftState, {x, y}, kTpp, kTpp);
+  }
+  bool Release(MouseButton b, int x, int y) { return button.MouseUp(b, 0, {x, y}, kTpp, kTpp); }
+  bool Sunken() const { return button.Lines() == Button::kSunken; }
+};
+
+TEST_F(ButtonFixture, StartsWithTheDesignValues) {
+  EXPECT_EQ(button.Caption(), "Button");
+  EXPECT_EQ(button.Lines(), Button::kRaised);
+  EXPECT_EQ(button.Width(), 1095);
+  EXPECT_EQ(button.Height(), 495);
+}
+
+struct LoadCase {
+  const char* name;
+  PropertyBag bag;
+  std::string caption;
+};
+void PrintTo(const LoadCase& c, std::ostream* out) { *out << c.name; }
+class ButtonLoad : public ::testing::TestWithParam<LoadCase> {};
+
+TEST_P(ButtonLoad, LoadsTheCaptionAndNotifiesNothing) {
+  std::vector<std::string> heard;
+  Button button{Button::Container{nullptr, [&](std::string_view p) { heard.emplace_back(p); }, nullptr}};
+  button.UserControl_ReadProperties(GetParam().bag);
+  EXPECT_EQ(button.Caption(), GetParam().caption);
+  EXPECT_TRUE(heard.empty());
+}
+INSTANTIATE_TEST_SUITE_P(
+    Records, ButtonLoad,
+    ::testing::Values(
+        LoadCase{"NoCaption", PropertyBag{{"_extentx", 1931}, {"_extenty", 873}}, "Button"},
+        LoadCase{"Empty", PropertyBag{}, "Button"},
+        LoadCase{"LowerCaseKey", PropertyBag{{"_extentx", 1931}, {"_extenty", 873}, {"caption", "Exit"}}, "Exit"},
+        LoadCase{"UpperCaseKey", PropertyBag{{"CAPTION", "New Game"}}, "New Game"},
+        LoadCase{"NumberValue", PropertyBag{{"Caption", 42}}, "42"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(ButtonFixture, EveryCaptionWriteNotifiesEvenAnEqualText) {
+  button.SetCaption("Exit");
+  button.SetCaption("Exit");
+  EXPECT_EQ(button.Caption(), "Exit");
+  EXPECT_EQ(heard, (std::vector<std::string>{"changed Caption", "changed Caption"}));
+}
+
+TEST_F(ButtonFixture, EmptyCaptionRoundTripsThroughTheStore) {
+  button.SetCaption("");
+  EXPECT_EQ(button.Caption(), "");
+  PropertyBag bag;
+  button.UserControl_WriteProperties(bag);
+  ASSERT_EQ(bag.Entries().size(), 1u);
+  EXPECT_EQ(bag.Entries()[0].key, "Caption");
+  EXPECT_EQ(bag.Entries()[0].value, PropertyValue(std::string("")));
+  Button loaded;
+  loaded.UserControl_ReadProperties(bag);
+  EXPECT_EQ(loaded.Caption(), "");
+}
+
+TEST_F(ButtonFixture, SavingTheDefaultCaptionHandsValueAndDefault) {
+  PropertyBag bag;
+  button.UserControl_WriteProperties(bag);
+  ASSERT_EQ(bag.Entries().size(), 1u);
+  EXPECT_EQ(bag.Entries()[0].value, PropertyValue(std::string("Button")));
+  EXPECT_EQ(bag.Entries()[0].defaultValue, PropertyValue(std::string("Button")));
+}
+
+class ButtonResize : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(ButtonResize, EndsAtTheFixedSizeHeightFirst) {
+  Button button;
+  std::vector<std::pair<int, int>> sizes;
+  button.sizeChanged = [&](int w, int h) { sizes.emplace_back(w, h); };
+  const auto [w, h] = GetParam();
+  button.SetSize(w, h);
+  EXPECT_EQ(button.Width(), 1095);
+  EXPECT_EQ(button.Height(), 495);
+  // The container's setting, then the height, then the width; nothing after the size is right.
+  std::vector<std::pair<int, int>> expected = {{w, h}};
+  if (h != 495) expected.emplace_back(w, 495);
+  if (w != 1095) expected.emplace_back(1095, 495);
+  EXPECT_EQ(sizes, expected);
+}
+INSTANTIATE_TEST_SUITE_P(Sizes, ButtonResize,
+                         ::testing::Values(std::pair{2000, 900}, std::pair{100, 50},
+                                           std::pair{1095, 900}, std::pair{50, 495}));
+
+struct PressCase {
+  MouseButton button;
+  int shiftState;
+};
+class ButtonPress : public ::testing::TestWithParam<PressCase> {};
+
+TEST_P(ButtonPress, AnyMouseButtonSinksAndItsReleaseRaises) {
+  Button button;
+  ASSERT_TRUE(button.MouseDown(GetParam().button, GetParam().shiftState, {30, 20}, kTpp, kTpp));
+  EXPECT_EQ(button.Lines(), Button::kSunken);
+  ASSERT_TRUE(button.MouseUp(GetParam().button, 0, {30, 20}, kTpp, kTpp));
+  EXPECT_EQ(button.Lines(), Button::kRaised);
+}
+INSTANTIATE_TEST_SUITE_P(Buttons, ButtonPress,
+                         ::testing::Values(PressCase{MouseButton::Left, 0},
+                                           PressCase{MouseButton::Right, 0},
+                                           PressCase{MouseButton::Middle, shift::kShift},
+                                           PressCase{MouseButton::Left, shift::kCtrl | shift::kAlt}));
+
+TEST_F(ButtonFixture, ClickRaisesClickOnceAfterTheBevelRose) {
+  Press(MouseButton::Left, 36, 20);
+  Release(MouseButton::Left, 36, 20);
+  EXPECT_EQ(heard, (std::vector<std::string>{"click (raised)"}));
+}
+
+TEST_F(ButtonFixture, RightClickSinksAndRaisesButDoesNotClick) {
+  Press(MouseButton::Right, 36, 20);
+  Release(MouseButton::Right, 36, 20);
+  EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(ButtonFixture, ReleaseAnywhereRaisesButOnlyOverTheCaptionClicks) {
+  ASSERT_TRUE(Press(MouseButton::Left, 36, 20));
+  EXPECT_TRUE(button.HasCapture());
+  EXPECT_TRUE(Release(MouseButton::Left, 500, -300)) << "the captured release reaches the caption";
+  EXPECT_FALSE(Sunken());
+  EXPECT_FALSE(button.HasCapture());
+  EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(ButtonFixture, TwoButtonsSinkOnceAndTheFirstReleaseRaises) {
+  Press(MouseButton::Left, 36, 20);
+  Press(MouseButton::Right, 36, 20);
+  EXPECT_TRUE(Sunken());
+  Release(MouseButton::Right, 36, 20);
+  EXPECT_FALSE(Sunken()) << "raised although the left button is still down";
+  EXPECT_TRUE(button.HasCapture());
+  Release(MouseButton::Left, 36, 20);
+  EXPECT_EQ(heard, (std::vector<std::string>{"click (raised)"}));
+}
+
+TEST_F(ButtonFixture, TheTopStripTakesNoMouse) {
+  // 120 twips: rows 0 to 7 at 96 dpi, rows 0 to 9 at 120 dpi.
+  for (int y : {0, 7}) {
+    EXPECT_FALSE(Press(MouseButton::Left, 36, y)) << y;
+    EXPECT_FALSE(Sunken());
+    EXPECT_FALSE(Release(MouseButton::Left, 36, y));
+  }
+  EXPECT_TRUE(Press(MouseButton::Left, 36, 8));
+  Release(MouseButton::Left, 36, 8);
+  EXPECT_FALSE(button.MouseDown(MouseButton::Left, 0, {36, 9}, 12, 12));
+  EXPECT_TRUE(button.MouseDown(MouseButton::Left, 0, {36, 10}, 12, 12));
+  EXPECT_EQ(heard, (std::vector<std::string>{"click (raised)"}));
+}
+
+TEST_F(ButtonFixture, TheCaptionIsCutAtTheControlsRightEdge) {
+  EXPECT_TRUE(Press(MouseButton::Left, 72, 20));
+  Release(MouseButton::Left, 72, 20);
+  EXPECT_FALSE(Press(MouseButton::Left, 73, 20)) << "the label's part beyond the control";
+}
+
+// Records drawing calls as text.
+struct RecordingCanvas : Canvas {
+  std::vector<std::string> calls;
+  static std::string Str(const PixelRect& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
+           "," + std::to_string(r.bottom);
+  }
+  static std::string Str(Rgb c) {
+    return std::to_string(c.red) + "/" + std::to_string(c.green) + "/" + std::to_string(c.blue);
+  }
+  void FillRect(const PixelRect& r, Rgb c) override { calls.push_back("fill " + Str(r) + " " + Str(c)); }
+  void DrawLine(int x0, int y0, int x1, int y1, int w, Rgb c) override {
+    calls.push_back("line " + std::to_string(x0) + "," + std::to_string(y0) + "-" +
+                    std::to_string(x1) + "," + std::to_string(y1) + " w" + std::to_string(w) +
+                    " " + Str(c));
+  }
+  void DrawText(const PixelRect& box, const PixelRect& clip, std::string_view text, const Font& f,
+                Rgb c, Alignment a) override {
+    calls.push_back("text '" + std::string(text) + "' " + Str(box) + " clip " + Str(clip) + " " +
+                    std::string(f.face) + " " + std::to_string(f.points) + " " + Str(c) +
+                    (a == Alignment::Center ? " centre" : " left"));
+  }
+  void DrawPicture(Picture p, int x, int y, const PixelRect& clip) override {
+    calls.push_back("picture " + std::to_string(static_cast<int>(p)) + " " + std::to_string(x) +
+                    "," + std::to_string(y) + " clip " + Str(clip));
+  }
+};
+
+TEST_F(ButtonFixture, PaintsPanelBevelThenCaption) {
+  button.SetCaption("Exit");
+  Press(MouseButton::Left, 36, 20);
+  RecordingCanvas canvas;
+  button.Paint(canvas, 158, 196, kTpp, kTpp);
+  EXPECT_EQ(canvas.calls,
+            (std::vector<std::string>{
+                "fill 158,196,231,229 96/48/4",
+                "line 158,196-158,228 w1 128/128/128",
+                "line 158,196-230,196 w1 128/128/128",
+                "line 230,196-230,228 w1 255/255/255",
+                "line 158,228-230,228 w1 255/255/255",
+                "text 'Exit' 158,204,239,229 clip 158,204,231,229 Arial 8.250000 0/255/0 centre"}));
+}
+
+}  // namespace
+}  // namespace drel
