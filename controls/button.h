@@ -70,6 +70,8 @@ class Button {
   bool MouseUp(MouseButton button, int shiftState, MousePoint point, float tppX, float tppY);
   // Whether a press on the caption holds the mouse until its release.
   bool HasCapture() const { return heldButtons_ != 0; }
+  // The mouse buttons held since a press on the caption, as MouseButton bits.
+  int HeldButtons() const { return heldButtons_; }
 
   // Paints at origin (device pixels), clipped to the control's own area.
   void Paint(Canvas& canvas, int originX, int originY, float tppX, float tppY) const;

@@ -29,7 +29,7 @@ constexpr std::array<Rgb, 31> kClassicScheme = {{
     {192, 192, 192},  // 19 inactive caption text
     {255, 255, 255},  // 20 button highlight
     {0, 0, 0},        // 21 3-D dark shadow
-    {223, 223, 223},  // 22 3-D light
+    {192, 192, 192},  // 22 3-D light
     {0, 0, 0},        // 23 info text
     {255, 255, 225},  // 24 info background
     {180, 180, 180},  // 25 (unused in the classic scheme)

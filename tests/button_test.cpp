@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "frontend/null/recording_platform.h"
+
 namespace drel {
 namespace {
 
@@ -176,34 +178,6 @@ TEST_F(ButtonFixture, TheCaptionIsCutAtTheControlsRightEdge) {
   Release(MouseButton::Left, 72, 20);
   EXPECT_FALSE(Press(MouseButton::Left, 73, 20)) << "the label's part beyond the control";
 }
-
-// Records drawing calls as text.
-struct RecordingCanvas : Canvas {
-  std::vector<std::string> calls;
-  static std::string Str(const PixelRect& r) {
-    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
-           "," + std::to_string(r.bottom);
-  }
-  static std::string Str(Rgb c) {
-    return std::to_string(c.red) + "/" + std::to_string(c.green) + "/" + std::to_string(c.blue);
-  }
-  void FillRect(const PixelRect& r, Rgb c) override { calls.push_back("fill " + Str(r) + " " + Str(c)); }
-  void DrawLine(int x0, int y0, int x1, int y1, int w, Rgb c) override {
-    calls.push_back("line " + std::to_string(x0) + "," + std::to_string(y0) + "-" +
-                    std::to_string(x1) + "," + std::to_string(y1) + " w" + std::to_string(w) +
-                    " " + Str(c));
-  }
-  void DrawText(const PixelRect& box, const PixelRect& clip, std::string_view text, const Font& f,
-                Rgb c, Alignment a) override {
-    calls.push_back("text '" + std::string(text) + "' " + Str(box) + " clip " + Str(clip) + " " +
-                    std::string(f.face) + " " + std::to_string(f.points) + " " + Str(c) +
-                    (a == Alignment::Center ? " centre" : " left"));
-  }
-  void DrawPicture(Picture p, int x, int y, const PixelRect& clip) override {
-    calls.push_back("picture " + std::to_string(static_cast<int>(p)) + " " + std::to_string(x) +
-                    "," + std::to_string(y) + " clip " + Str(clip));
-  }
-};
 
 TEST_F(ButtonFixture, PaintsPanelBevelThenCaption) {
   button.SetCaption("Exit");

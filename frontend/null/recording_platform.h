@@ -1,0 +1,90 @@
+// The null front end: no window at all. It records what the core asks of it, answers message
+// boxes from a script and draws random values from a script, so the whole game runs in tests.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "controls/canvas.h"
+#include "window/platform.h"
+
+namespace drel {
+
+class RecordingPlatform : public FormPlatform {
+ public:
+  TwipsPerPixel density{15, 15};
+  std::deque<float> randoms;
+  std::deque<int> answers;
+  std::vector<std::string> calls;
+  Region shape;
+  bool shown = false;
+  bool ended = false;
+  Cursor cursor = Cursor::Arrow;
+
+  TwipsPerPixel ScreenTwipsPerPixel() const override { return density; }
+  void SetWindowRegion(const Region& outline) override {
+    shape = outline;
+    calls.push_back(shown ? "shape (while shown)" : "shape");
+  }
+  void PlaceCentred(int width, int height) override {
+    calls.push_back("centre " + std::to_string(width) + "x" + std::to_string(height));
+  }
+  void ShowWindow() override {
+    shown = true;
+    calls.push_back("show");
+  }
+  void RepaintNow() override { calls.push_back("repaint"); }
+  void StartSystemMove() override { calls.push_back("move"); }
+  void SetCursor(Cursor c) override { cursor = c; }
+  int MessageBox(std::string_view text, int flags, std::string_view title) override {
+    calls.push_back("box '" + std::string(text) + "' " + std::to_string(flags) + " '" +
+                    std::string(title) + "'");
+    if (answers.empty()) return 1;
+    const int answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  void EndProgram() override {
+    ended = true;
+    calls.push_back("end");
+  }
+  float RandomValue() override {
+    const float r = randoms.empty() ? 0.0f : randoms.front();
+    if (!randoms.empty()) randoms.pop_front();
+    return r;
+  }
+};
+
+// A canvas that records drawing calls as text.
+class RecordingCanvas : public Canvas {
+ public:
+  std::vector<std::string> calls;
+
+  static std::string Str(const PixelRect& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
+           "," + std::to_string(r.bottom);
+  }
+  static std::string Str(Rgb c) {
+    return std::to_string(c.red) + "/" + std::to_string(c.green) + "/" + std::to_string(c.blue);
+  }
+  void FillRect(const PixelRect& r, Rgb c) override { calls.push_back("fill " + Str(r) + " " + Str(c)); }
+  void DrawLine(int x0, int y0, int x1, int y1, int w, Rgb c) override {
+    calls.push_back("line " + std::to_string(x0) + "," + std::to_string(y0) + "-" +
+                    std::to_string(x1) + "," + std::to_string(y1) + " w" + std::to_string(w) +
+                    " " + Str(c));
+  }
+  void DrawText(const PixelRect& box, const PixelRect& clip, std::string_view text, const Font& f,
+                Rgb c, Alignment a) override {
+    calls.push_back("text '" + std::string(text) + "' " + Str(box) + " clip " + Str(clip) + " " +
+                    std::string(f.face) + " " + std::to_string(f.points) + " " + Str(c) +
+                    (a == Alignment::Center ? " centre" : " left"));
+  }
+  void DrawPicture(Picture p, int x, int y, const PixelRect& clip) override {
+    static const char* names[] = {"wood", "knob", "rod"};
+    calls.push_back("picture " + std::string(names[static_cast<int>(p)]) + " " +
+                    std::to_string(x) + "," + std::to_string(y) + " clip " + Str(clip));
+  }
+};
+
+}  // namespace drel

@@ -1,0 +1,279 @@
+// The main window as a model: start-up, routing, cursor, painting and a whole game.
+#include "window/form.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "frontend/null/recording_platform.h"
+#include "game/rules.h"
+#include "tests/recording_operations.h"
+#include "window/outline.h"
+
+namespace drel {
+namespace {
+
+using testing::RandomFor;
+
+struct FormFixture {
+  RecordingPlatform platform;
+  std::unique_ptr<ShapedForm> form;
+
+  explicit FormFixture(float tpp = 15) {
+    platform.density = {tpp, tpp};
+    form = std::make_unique<ShapedForm>(platform);
+    form->Start();
+    platform.calls.clear();
+  }
+  void Click(int x, int y, MouseButton b = MouseButton::Left) {
+    form->MouseDown(b, 0, {x, y});
+    form->MouseUp(b, 0, {x, y});
+  }
+  bool Called(const std::string& prefix) const {
+    return std::any_of(platform.calls.begin(), platform.calls.end(),
+                       [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
+  }
+  // What a left click at a point reached.
+  std::string Effect(int x, int y) {
+    platform.calls.clear();
+    platform.randoms = {RandomFor(1), RandomFor(2), RandomFor(3)};
+    platform.answers = {mb::kIdNo};
+    Click(x, y);
+    if (Called("move")) return "Form_MouseDown";
+    if (Called("box 'Are you sure you want a new game?'")) return "Command1_Click";
+    if (Called("box 'Are you sure you want to quit?'")) return "Command2_Click";
+    if (form->ReadText(Display::lbl1) == "1") return "lblArm_Click";
+    return platform.calls.empty() ? "nothing" : "other";
+  }
+};
+
+struct RouteCase {
+  const char* where;
+  float tpp;
+  int x, y;
+  const char* reaches;
+};
+void PrintTo(const RouteCase& c, std::ostream* out) { *out << c.where << " at " << c.tpp; }
+
+class FormRouting : public ::testing::TestWithParam<RouteCase> {};
+
+TEST_P(FormRouting, APressReachesTheFrontMostControlInsideTheOutline) {
+  FormFixture f(GetParam().tpp);
+  EXPECT_EQ(f.Effect(GetParam().x, GetParam().y), GetParam().reaches) << GetParam().where;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, FormRouting,
+    ::testing::Values(
+        RouteCase{"knob", 15, 250, 42, "lblArm_Click"},
+        RouteCase{"knob's left edge", 15, 237, 42, "lblArm_Click"},
+        RouteCase{"lblArm outside the outline", 15, 266, 30, "nothing"},
+        RouteCase{"title", 15, 150, 50, "nothing"},
+        RouteCase{"first reel", 15, 100, 120, "nothing"},
+        RouteCase{"second reel", 15, 160, 120, "nothing"},
+        RouteCase{"third reel", 15, 210, 120, "nothing"},
+        RouteCase{"money", 15, 170, 180, "nothing"},
+        RouteCase{"dollar sign", 15, 145, 180, "nothing"},
+        RouteCase{"money caption", 15, 100, 180, "nothing"},
+        RouteCase{"rod", 15, 248, 100, "nothing"},
+        RouteCase{"rod's top under the knob", 15, 248, 55, "lblArm_Click"},
+        RouteCase{"panel face", 15, 200, 231, "Form_MouseDown"},
+        RouteCase{"panel's left edge", 15, 80, 200, "Form_MouseDown"},
+        RouteCase{"bare wood", 15, 70, 130, "Form_MouseDown"},
+        RouteCase{"New Game caption", 15, 120, 210, "Command1_Click"},
+        RouteCase{"New Game top strip", 15, 120, 198, "nothing"},
+        RouteCase{"Exit caption", 15, 190, 215, "Command2_Click"},
+        RouteCase{"Exit top strip", 15, 190, 197, "nothing"},
+        RouteCase{"top-left corner", 15, 0, 0, "nothing"},
+        RouteCase{"bottom-right corner", 15, 272, 271, "nothing"},
+        RouteCase{"knob", 12, 313, 53, "lblArm_Click"},
+        RouteCase{"lblArm outside the outline", 12, 333, 36, "nothing"},
+        RouteCase{"title", 12, 180, 60, "nothing"},
+        RouteCase{"first reel", 12, 120, 150, "nothing"},
+        RouteCase{"bare wood", 12, 90, 160, "Form_MouseDown"},
+        RouteCase{"panel face", 12, 240, 288, "Form_MouseDown"},
+        RouteCase{"New Game caption", 12, 150, 270, "Command1_Click"},
+        RouteCase{"New Game top strip", 12, 150, 250, "nothing"},
+        RouteCase{"Exit caption", 12, 240, 270, "Command2_Click"},
+        RouteCase{"top-left corner", 12, 0, 0, "nothing"}),
+    [](const auto& test) {
+      std::string name = std::string(test.param.where) + "_" + std::to_string(static_cast<int>(test.param.tpp));
+      std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+      return name;
+    });
+
+TEST(FormRouting, EveryButtonAndShiftStateStartsTheSameMove) {
+  for (MouseButton b : {MouseButton::Left, MouseButton::Right, MouseButton::Middle}) {
+    for (int s : {0, shift::kShift, shift::kCtrl, shift::kAlt}) {
+      FormFixture f;
+      f.form->MouseDown(b, s, {70, 130});
+      EXPECT_EQ(f.platform.calls, (std::vector<std::string>{"move"}));
+    }
+  }
+}
+
+TEST(FormRouting, KnobNeedsTheLeftButtonPressedAndReleasedOverIt) {
+  FormFixture f;
+  f.platform.randoms = {RandomFor(5), RandomFor(5), RandomFor(6)};
+  f.Click(250, 42, MouseButton::Right);
+  EXPECT_EQ(f.form->ReadText(Display::lbl1), "0");
+  f.form->MouseDown(MouseButton::Left, 0, {250, 42});
+  f.form->MouseUp(MouseButton::Left, 0, {150, 120});  // released on a reel
+  EXPECT_EQ(f.form->ReadText(Display::lbl1), "0");
+  f.Click(250, 42);
+  EXPECT_EQ(f.form->ReadText(Display::lbl1), "5");
+  EXPECT_EQ(f.form->ReadText(Display::lblMoney), "110");
+}
+
+TEST(FormRouting, APressOnACaptionIsCapturedUntilRelease) {
+  FormFixture f;
+  f.form->MouseDown(MouseButton::Left, 0, {120, 210});
+  EXPECT_EQ(f.form->Command1().Lines(), Button::kSunken);
+  f.form->MouseUp(MouseButton::Left, 0, {250, 42});  // over the knob: still the button's
+  EXPECT_EQ(f.form->Command1().Lines(), Button::kRaised);
+  EXPECT_EQ(f.form->ReadText(Display::lbl1), "0");
+  EXPECT_FALSE(f.Called("box"));
+}
+
+struct CursorCase {
+  int x, y;
+  Cursor cursor;
+};
+TEST(FormCursor, HandOverTheKnobArrowElsewhere) {
+  FormFixture f;
+  const CursorCase cases[] = {{250, 42, Cursor::Hand}, {237, 42, Cursor::Hand},
+                              {266, 30, Cursor::Arrow}, {120, 210, Cursor::Arrow},
+                              {190, 215, Cursor::Arrow}, {70, 130, Cursor::Arrow},
+                              {248, 100, Cursor::Arrow}, {0, 0, Cursor::Arrow}};
+  for (const auto& c : cases) {
+    f.form->MouseMove({c.x, c.y});
+    EXPECT_EQ(f.platform.cursor, c.cursor) << c.x << "," << c.y;
+  }
+}
+
+TEST(FormStartUp, AppliesTheOutlineBeforeShowingAndStartsWithTheDesignTexts) {
+  RecordingPlatform platform;
+  ShapedForm form(platform);
+  EXPECT_TRUE(platform.calls.empty()) << "created hidden";
+  form.Start();
+  EXPECT_EQ(platform.calls, (std::vector<std::string>{"shape", "centre 273x272", "show"}));
+  EXPECT_EQ(platform.shape, MachineRegion(15, 15));
+  EXPECT_EQ(form.FocusedControl(), "Command1");
+  std::vector<std::string> captions;
+  for (std::size_t n : {17u, 16u, 15u, 7u, 18u, 2u, 1u}) captions.push_back(form.Caption(n));
+  EXPECT_EQ(captions, (std::vector<std::string>{"0", "0", "0", "100", "DREL", "New Game", "Exit"}));
+}
+
+TEST(FormStartUp, UnusableDensityFallsBackTo96Dpi) {
+  RecordingPlatform platform;
+  platform.density = {0, -1};
+  ShapedForm form(platform);
+  form.Start();
+  EXPECT_EQ(form.PixelWidth(), 273);
+  EXPECT_EQ(form.PixelHeight(), 272);
+  EXPECT_EQ(platform.shape, MachineRegion(15, 15));
+}
+
+TEST(FormStartUp, UnequalAxesScaleEachOnItsOwn) {
+  RecordingPlatform platform;
+  platform.density = {15, 12};
+  ShapedForm form(platform);
+  form.Start();
+  EXPECT_EQ(form.PixelWidth(), 273);
+  EXPECT_EQ(form.PixelHeight(), 340);
+  EXPECT_EQ(form.ControlRect(17), (PixelRect{80, 118, 127, 199}));
+}
+
+std::vector<std::string> Pictures(const std::vector<std::string>& calls) {
+  std::vector<std::string> pictures;
+  for (const auto& c : calls) {
+    if (c.rfind("picture", 0) == 0) pictures.push_back(c);
+  }
+  return pictures;
+}
+
+TEST(FormPaint, PaintsBackToFrontWithUnscaledPictures) {
+  for (auto [tpp, expected] :
+       {std::pair{15.0f, std::vector<std::string>{"picture wood 0,0 clip 0,0,273,272",
+                                                 "picture rod 244,56 clip 244,56,254,536",
+                                                 "picture knob 236,28 clip 236,28,265,57"}},
+        std::pair{12.0f, std::vector<std::string>{"picture wood 0,0 clip 0,0,341,340",
+                                                 "picture rod 305,70 clip 305,70,315,550",
+                                                 "picture knob 295,35 clip 295,35,324,64"}}}) {
+    FormFixture f(tpp);
+    RecordingCanvas canvas;
+    f.form->Paint(canvas);
+    EXPECT_EQ(Pictures(canvas.calls), expected) << tpp;
+  }
+}
+
+TEST(FormPaint, OrderIsBackgroundTitleReelsLinesPanelMoneyArmThenButtons) {
+  FormFixture f;
+  RecordingCanvas canvas;
+  f.form->Paint(canvas);
+  const auto& c = canvas.calls;
+  const auto at = [&c](const std::string& prefix) {
+    const auto it = std::find_if(c.begin(), c.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
+    EXPECT_NE(it, c.end()) << prefix;
+    return it - c.begin();
+  };
+  ASSERT_EQ(c.front(), "fill 0,0,273,272 128/64/0");
+  const auto order = {at("picture wood"), at("text 'DREL'"), at("fill 80,94,127,159 192/192/192"),
+                      at("fill 138,94,181,159"), at("fill 188,94,231,159"),
+                      at("line 244,96-244,180 w1"), at("line 80,166-80,234 w2"),
+                      at("line 80,166-232,166 w2"), at("line 80,234-234,234 w2"),
+                      at("line 234,166-234,234 w2"), at("fill 82,168,235,233 96/48/4"),
+                      at("text 'Money:'"), at("text '100'"), at("text '$'"), at("picture rod"),
+                      at("picture knob"), at("fill 84,196,157,229"), at("fill 158,196,231,229")};
+  EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+  EXPECT_EQ(c.back().rfind("text 'Exit'", 0), 0u) << "the buttons are painted last";
+}
+
+TEST(FormPaint, ReelsHaveASunkenBorderAndCentredText) {
+  FormFixture f;
+  RecordingCanvas canvas;
+  f.form->Paint(canvas);
+  const auto has = [&](const std::string& s) {
+    return std::find(canvas.calls.begin(), canvas.calls.end(), s) != canvas.calls.end();
+  };
+  EXPECT_TRUE(has("fill 80,94,126,95 128/128/128"));    // outer top: shadow
+  EXPECT_TRUE(has("fill 80,158,127,159 255/255/255"));  // outer bottom: highlight
+  EXPECT_TRUE(has("fill 81,95,125,96 0/0/0"));          // inner top: dark shadow
+  EXPECT_TRUE(has("text '0' 82,96,125,157 clip 82,96,125,157 Arial 48.000000 64/64/64 centre"));
+}
+
+TEST(FormGame, AWholeGameThroughTheWindow) {
+  FormFixture f;
+  auto& p = f.platform;
+  // A spin with a pair, then three of a kind answered OK.
+  p.randoms = {RandomFor(3), RandomFor(8), RandomFor(3), RandomFor(7), RandomFor(7), RandomFor(7)};
+  f.Click(250, 42);
+  EXPECT_EQ(f.form->ReadText(Display::lblMoney), "110");
+  p.calls.clear();
+  p.answers = {1};
+  f.Click(250, 42);
+  EXPECT_EQ(p.calls, (std::vector<std::string>{"repaint", "repaint", "repaint", "repaint",
+                                               "repaint", "repaint", "box 'DRELPOT!' 0 ''",
+                                               "repaint"}))
+      << "every write is shown at once";
+  EXPECT_EQ(f.form->ReadText(Display::lblMoney), "240");
+  // New Game answered No, then Yes.
+  p.answers = {mb::kIdNo};
+  f.Click(120, 210);
+  EXPECT_EQ(p.calls.back(), "show");
+  EXPECT_EQ(f.form->ReadText(Display::lbl1), "7");
+  p.answers = {mb::kIdYes};
+  f.Click(120, 210);
+  for (Display d : {Display::lbl1, Display::lbl2, Display::lbl3}) EXPECT_EQ(f.form->ReadText(d), "0");
+  EXPECT_EQ(f.form->ReadText(Display::lblMoney), "100");
+  // Exit answered Yes.
+  p.answers = {mb::kIdYes};
+  f.Click(190, 215);
+  EXPECT_TRUE(p.ended);
+  EXPECT_EQ(p.calls.back(), "end");
+}
+
+}  // namespace
+}  // namespace drel

@@ -1,0 +1,231 @@
+// The main window's start-up, state, painting and mouse routing.
+#include "window/form.h"
+
+#include "controls/twips.h"
+#include "game/rules.h"
+#include "window/outline.h"
+
+namespace drel {
+namespace {
+
+// Control numbers in the stacking order.
+constexpr std::size_t kCommand2 = 1;
+constexpr std::size_t kCommand1 = 2;
+constexpr std::size_t kLblArm = 3;
+constexpr std::size_t kLblMoney = 7;
+constexpr std::size_t kLbl3 = 15;
+constexpr std::size_t kLbl2 = 16;
+constexpr std::size_t kLbl1 = 17;
+
+constexpr std::size_t NumberOf(Display display) {
+  switch (display) {
+    case Display::lbl1: return kLbl1;
+    case Display::lbl2: return kLbl2;
+    case Display::lbl3: return kLbl3;
+    case Display::lblMoney: return kLblMoney;
+  }
+  return kLblMoney;
+}
+
+const ControlDesign& Design(std::size_t number) { return kControls[number - 1]; }
+
+bool TakesMouse(Kind kind) {
+  return kind == Kind::BevelButton || kind == Kind::Label || kind == Kind::Picture;
+}
+
+TwipsPerPixel Usable(TwipsPerPixel tpp) {
+  return {TwipsPerPixelOrDefault(tpp.x), TwipsPerPixelOrDefault(tpp.y)};
+}
+
+PixelRect Inset(const PixelRect& r, int by) {
+  return {r.left + by, r.top + by, r.right - by, r.bottom - by};
+}
+
+// The sunken edge Windows draws for a fixed single border in the 3-D look: a shadow/highlight
+// ring outside a dark-shadow/light ring. The bottom and right strips own the corners they share.
+void PaintSunkenEdge(Canvas& canvas, const PixelRect& r) {
+  const auto ring = [&canvas](const PixelRect& o, OleColor topLeft, OleColor bottomRight) {
+    canvas.FillRect({o.left, o.top, o.right - 1, o.top + 1}, ResolveColor(topLeft));
+    canvas.FillRect({o.left, o.top, o.left + 1, o.bottom - 1}, ResolveColor(topLeft));
+    canvas.FillRect({o.left, o.bottom - 1, o.right, o.bottom}, ResolveColor(bottomRight));
+    canvas.FillRect({o.right - 1, o.top, o.right, o.bottom}, ResolveColor(bottomRight));
+  };
+  ring(r, syscolor::kButtonShadow, syscolor::kButtonHighlight);
+  ring(Inset(r, 1), syscolor::k3dDarkShadow, syscolor::k3dLight);
+}
+
+}  // namespace
+
+ShapedForm::ShapedForm(FormPlatform& platform)
+    : platform_(platform),
+      tpp_(Usable(platform.ScreenTwipsPerPixel())),
+      pixelWidth_(TwipsToPixels(static_cast<float>(kForm.width), tpp_.x)),
+      pixelHeight_(TwipsToPixels(static_cast<float>(kForm.height), tpp_.y)),
+      command1_(Button::Container{[this] { Command1_Click(*this); }, nullptr,
+                                  [this] { platform_.RepaintNow(); }}),
+      command2_(Button::Container{[this] { Command2_Click(*this); }, nullptr,
+                                  [this] { platform_.RepaintNow(); }}) {
+  for (std::size_t k = 0; k < kControls.size(); ++k) captions_[k] = std::string(kControls[k].caption);
+  command1_.UserControl_ReadProperties(Command1Record().properties);
+  command2_.UserControl_ReadProperties(Command2Record().properties);
+}
+
+void ShapedForm::Start() {
+  Form_Load();
+  // Centred as a whole rectangle, not by the silhouette.
+  platform_.PlaceCentred(pixelWidth_, pixelHeight_);
+  platform_.ShowWindow();
+  focused_ = Design(kCommand1).name;
+}
+
+void ShapedForm::Form_Load() {
+  outline_ = BuildOutline();
+  platform_.SetWindowRegion(outline_);
+}
+
+Region ShapedForm::BuildOutline() const { return MachineRegion(tpp_.x, tpp_.y); }
+
+void ShapedForm::Form_MouseDown(MouseButton, int, float, float) { platform_.StartSystemMove(); }
+
+std::string ShapedForm::ReadText(Display display) const { return captions_[NumberOf(display) - 1]; }
+
+void ShapedForm::WriteText(Display display, std::string_view text) {
+  captions_[NumberOf(display) - 1] = std::string(text);
+  platform_.RepaintNow();
+}
+
+std::string ShapedForm::Caption(std::size_t number) const {
+  if (number == kCommand1) return command1_.Caption();
+  if (number == kCommand2) return command2_.Caption();
+  return captions_[number - 1];
+}
+
+PixelRect ShapedForm::ControlRect(std::size_t number) const {
+  const ControlDesign& d = Design(number);
+  const int left = TwipsToPixels(static_cast<float>(d.left), tpp_.x);
+  const int top = TwipsToPixels(static_cast<float>(d.top), tpp_.y);
+  if (d.kind == Kind::Picture) {
+    const PictureSize size = SizeOf(d.picture);  // pictures keep their own size
+    return {left, top, left + size.width, top + size.height};
+  }
+  return {left, top, left + TwipsToPixels(static_cast<float>(d.width), tpp_.x),
+          top + TwipsToPixels(static_cast<float>(d.height), tpp_.y)};
+}
+
+std::optional<std::size_t> ShapedForm::HitTest(MousePoint point) const {
+  if (!outline_.Contains(point.x, point.y)) return std::nullopt;
+  for (std::size_t number = 1; number <= kControls.size(); ++number) {
+    if (TakesMouse(Design(number).kind) && ControlRect(number).Contains(point.x, point.y)) {
+      return number;
+    }
+  }
+  return 0;
+}
+
+Button* ShapedForm::ButtonAt(std::size_t number) {
+  return const_cast<Button*>(static_cast<const ShapedForm*>(this)->ButtonAt(number));
+}
+
+const Button* ShapedForm::ButtonAt(std::size_t number) const {
+  if (number == kCommand1) return &command1_;
+  if (number == kCommand2) return &command2_;
+  return nullptr;
+}
+
+MousePoint ShapedForm::ToButton(std::size_t number, MousePoint point) const {
+  const PixelRect r = ControlRect(number);
+  return {point.x - r.left, point.y - r.top};
+}
+
+void ShapedForm::MouseDown(MouseButton button, int shiftState, MousePoint point) {
+  if (capturedButton_ != 0) {
+    // A further press while a button holds the mouse goes to that button.
+    ButtonAt(capturedButton_)->MouseDown(button, shiftState, ToButton(capturedButton_, point),
+                                         tpp_.x, tpp_.y);
+    return;
+  }
+  const auto hit = HitTest(point);
+  if (!hit) return;
+  if (Button* target = ButtonAt(*hit)) {
+    if (target->MouseDown(button, shiftState, ToButton(*hit, point), tpp_.x, tpp_.y)) {
+      capturedButton_ = *hit;
+    }
+    return;
+  }
+  if (*hit == kLblArm && button == MouseButton::Left) armPressed_ = true;
+  if (*hit == 0) {
+    Form_MouseDown(button, shiftState, static_cast<float>(point.x), static_cast<float>(point.y));
+  }
+}
+
+void ShapedForm::MouseUp(MouseButton button, int shiftState, MousePoint point) {
+  if (capturedButton_ != 0) {
+    Button* target = ButtonAt(capturedButton_);
+    const MousePoint local = ToButton(capturedButton_, point);
+    // The capture ends before the last release runs, since its click may open a modal question.
+    if (target->HeldButtons() == static_cast<int>(button)) capturedButton_ = 0;
+    target->MouseUp(button, shiftState, local, tpp_.x, tpp_.y);
+    return;
+  }
+  if (armPressed_ && button == MouseButton::Left) {
+    armPressed_ = false;
+    if (HitTest(point) == kLblArm) lblArm_Click(*this);
+  }
+}
+
+void ShapedForm::MouseMove(MousePoint point) {
+  platform_.SetCursor(HitTest(point) == kLblArm ? Cursor::Hand : Cursor::Arrow);
+}
+
+void ShapedForm::Paint(Canvas& canvas) const {
+  const PixelRect window{0, 0, pixelWidth_, pixelHeight_};
+  canvas.FillRect(window, ResolveColor(kForm.backColor));
+  canvas.DrawPicture(Picture::Wood, 0, 0, window);
+  for (std::size_t number = kControls.size(); number >= kLblArm; --number) {
+    PaintControl(canvas, number);
+  }
+  // The buttons are child windows, above everything painted on the window's surface.
+  for (std::size_t number : {kCommand1, kCommand2}) {
+    const PixelRect r = ControlRect(number);
+    ButtonAt(number)->Paint(canvas, r.left, r.top, tpp_.x, tpp_.y);
+  }
+}
+
+void ShapedForm::PaintControl(Canvas& canvas, std::size_t number) const {
+  const ControlDesign& d = Design(number);
+  const PixelRect rect = ControlRect(number);
+  switch (d.kind) {
+    case Kind::Label:
+      PaintLabel(canvas, d, rect, captions_[number - 1]);
+      break;
+    case Kind::Picture:
+      canvas.DrawPicture(d.picture, rect.left, rect.top, rect);
+      break;
+    case Kind::FilledRect:
+      canvas.FillRect(rect, ResolveColor(d.lineColor));
+      break;
+    case Kind::Line:
+      canvas.DrawLine(TwipsToPixels(static_cast<float>(d.x1), tpp_.x),
+                      TwipsToPixels(static_cast<float>(d.y1), tpp_.y),
+                      TwipsToPixels(static_cast<float>(d.x2), tpp_.x),
+                      TwipsToPixels(static_cast<float>(d.y2), tpp_.y), d.lineWidth,
+                      ResolveColor(d.lineColor));
+      break;
+    case Kind::BevelButton:
+      break;
+  }
+}
+
+void ShapedForm::PaintLabel(Canvas& canvas, const ControlDesign& d, const PixelRect& rect,
+                            const std::string& caption) const {
+  if (d.font.face.empty()) return;  // lblArm: a hotspot that draws nothing
+  if (d.opaque) canvas.FillRect(rect, ResolveColor(d.backColor));
+  PixelRect textArea = rect;
+  if (d.border == Border::FixedSingle3d) {
+    PaintSunkenEdge(canvas, rect);
+    textArea = Inset(rect, 2);
+  }
+  canvas.DrawText(textArea, textArea, caption, d.font, ResolveColor(d.foreColor), d.alignment);
+}
+
+}  // namespace drel

@@ -1,0 +1,87 @@
+// ShapedForm: the main window as a platform-free model. It holds the machine's state in its
+// labels' captions, paints itself through a Canvas, routes the mouse among its controls and wires
+// the events to the rules. A front end only draws, forwards input and supplies FormPlatform.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "controls/button.h"
+#include "controls/canvas.h"
+#include "controls/mouse.h"
+#include "game/operations.h"
+#include "window/layout.h"
+#include "window/platform.h"
+#include "window/region.h"
+
+namespace drel {
+
+class ShapedForm : public RuleOperations {
+ public:
+  // Created hidden, with its controls made from the layout and the buttons' captions loaded.
+  explicit ShapedForm(FormPlatform& platform);
+
+  // The rest of start-up: Form_Load, centring, showing, the focus on Command1.
+  void Start();
+
+  // The rules' operations on the labels and the window.
+  std::string ReadText(Display display) const override;
+  void WriteText(Display display, std::string_view text) override;
+  float RandomValue() override { return platform_.RandomValue(); }
+  int MessageBox(std::string_view text, int flags, std::string_view title) override {
+    return platform_.MessageBox(text, flags, title);
+  }
+  void EndProgram() override { platform_.EndProgram(); }
+  void ShowMainWindow() override { platform_.ShowWindow(); }
+
+  // Mouse input in device pixels from the window's top-left corner.
+  void MouseDown(MouseButton button, int shiftState, MousePoint point);
+  void MouseUp(MouseButton button, int shiftState, MousePoint point);
+  void MouseMove(MousePoint point);
+
+  void Paint(Canvas& canvas) const;
+
+  // The window's outer size in pixels and its outline, at the density it was laid out for.
+  int PixelWidth() const { return pixelWidth_; }
+  int PixelHeight() const { return pixelHeight_; }
+  TwipsPerPixel Density() const { return tpp_; }
+  const Region& Outline() const { return outline_; }
+
+  // Which control a point belongs to: its number in the stacking order (1 front-most), 0 for
+  // the window's own surface, nothing outside the outline.
+  std::optional<std::size_t> HitTest(MousePoint point) const;
+  PixelRect ControlRect(std::size_t number) const;
+  std::string Caption(std::size_t number) const;
+  const Button& Command1() const { return command1_; }
+  const Button& Command2() const { return command2_; }
+  std::string_view FocusedControl() const { return focused_; }
+
+  // The handlers of the window's own events.
+  void Form_Load();
+  void Form_MouseDown(MouseButton button, int shiftState, float x, float y);
+
+ private:
+  Region BuildOutline() const;
+  Button* ButtonAt(std::size_t number);
+  const Button* ButtonAt(std::size_t number) const;
+  MousePoint ToButton(std::size_t number, MousePoint point) const;
+  void PaintControl(Canvas& canvas, std::size_t number) const;
+  void PaintLabel(Canvas& canvas, const ControlDesign& design, const PixelRect& rect,
+                  const std::string& caption) const;
+
+  FormPlatform& platform_;
+  TwipsPerPixel tpp_;
+  int pixelWidth_;
+  int pixelHeight_;
+  std::array<std::string, kControls.size()> captions_;
+  Button command1_;
+  Button command2_;
+  Region outline_;
+  std::size_t capturedButton_ = 0;  // number of the button holding the mouse, or 0
+  bool armPressed_ = false;         // a left press on lblArm awaits its release
+  std::string_view focused_;
+};
+
+}  // namespace drel

@@ -1,0 +1,107 @@
+// The main window's design: its settings and its eighteen controls in stacking order.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "controls/canvas.h"
+#include "controls/color.h"
+#include "controls/property_bag.h"
+
+namespace drel {
+
+struct FormDesign {
+  std::string_view caption = "Drel";
+  OleColor backColor = 0x00004080;
+  int width = 4095;  // twips; with no frame also the outer size
+  int height = 4080;
+};
+inline constexpr FormDesign kForm{};
+
+enum class Kind { BevelButton, Label, Picture, FilledRect, Line };
+enum class Border { None, FixedSingle3d };
+
+// One control. Rectangles are left, top, width, height in twips; lines use x1, y1, x2, y2.
+struct ControlDesign {
+  std::string_view name;
+  Kind kind;
+  int left = 0, top = 0, width = 0, height = 0;
+  // Labels
+  std::string_view caption = {};
+  OleColor foreColor = 0;
+  bool opaque = false;
+  OleColor backColor = 0;
+  Border border = Border::None;
+  Alignment alignment = Alignment::Left;
+  Font font = {};
+  // Pictures
+  Picture picture = Picture::Wood;
+  // Lines
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  // Filled rectangles and lines
+  OleColor lineColor = 0;
+  int lineWidth = 1;
+};
+
+inline constexpr Font kTitleFont = {"Arial Black", 26.25, 700};
+inline constexpr Font kReelFont = {"Arial", 48, 700};
+inline constexpr Font kSmallFont = {"MS Sans Serif", 8.25, 700};
+inline constexpr OleColor kReelText = 0x00404040;
+inline constexpr OleColor kReelBack = 0x00C0C0C0;
+inline constexpr OleColor kGreen = 0x0000FF00;
+inline constexpr OleColor kPanel = 0x00043060;
+
+// Number 1 is the front-most. Index k here is control number k + 1.
+inline constexpr std::array<ControlDesign, 18> kControls = {{
+    {.name = "Command2", .kind = Kind::BevelButton, .left = 2370, .top = 2940, .width = 1095, .height = 495},
+    {.name = "Command1", .kind = Kind::BevelButton, .left = 1260, .top = 2940, .width = 1095, .height = 495},
+    {.name = "lblArm", .kind = Kind::Label, .left = 3540, .top = 420, .width = 465, .height = 435},
+    {.name = "Image2", .kind = Kind::Picture, .left = 3540, .top = 420, .width = 435, .height = 435, .picture = Picture::KnobBall},
+    {.name = "Image1", .kind = Kind::Picture, .left = 3660, .top = 840, .width = 150, .height = 7200, .picture = Picture::ShaftRod},
+    {.name = "Label8", .kind = Kind::Label, .left = 2100, .top = 2580, .width = 255, .height = 255,
+     .caption = "$", .foreColor = kGreen, .font = kSmallFont},
+    {.name = "lblMoney", .kind = Kind::Label, .left = 2250, .top = 2580, .width = 765, .height = 255,
+     .caption = "100", .foreColor = kGreen, .font = kSmallFont},
+    {.name = "Label6", .kind = Kind::Label, .left = 1290, .top = 2550, .width = 825, .height = 285,
+     .caption = "Money:", .foreColor = syscolor::kHighlightText, .font = kSmallFont},
+    {.name = "Shape2", .kind = Kind::FilledRect, .left = 1230, .top = 2520, .width = 2295, .height = 975, .lineColor = kPanel},
+    {.name = "Line5", .kind = Kind::Line, .x1 = 3510, .y1 = 2490, .x2 = 3510, .y2 = 3510,
+     .lineColor = syscolor::kButtonShadow, .lineWidth = 2},
+    {.name = "Line4", .kind = Kind::Line, .x1 = 1200, .y1 = 3510, .x2 = 3510, .y2 = 3510,
+     .lineColor = syscolor::kButtonShadow, .lineWidth = 2},
+    {.name = "Line3", .kind = Kind::Line, .x1 = 1200, .y1 = 2490, .x2 = 3480, .y2 = 2490,
+     .lineColor = syscolor::kHighlightText, .lineWidth = 2},
+    {.name = "Line2", .kind = Kind::Line, .x1 = 1200, .y1 = 2490, .x2 = 1200, .y2 = 3510,
+     .lineColor = syscolor::kHighlightText, .lineWidth = 2},
+    {.name = "Line1", .kind = Kind::Line, .x1 = 3660, .y1 = 1440, .x2 = 3660, .y2 = 2700,
+     .lineColor = syscolor::kButtonFace, .lineWidth = 1},
+    {.name = "lbl3", .kind = Kind::Label, .left = 2820, .top = 1410, .width = 645, .height = 975,
+     .caption = "0", .foreColor = kReelText, .opaque = true, .backColor = kReelBack,
+     .border = Border::FixedSingle3d, .alignment = Alignment::Center, .font = kReelFont},
+    {.name = "lbl2", .kind = Kind::Label, .left = 2070, .top = 1410, .width = 645, .height = 975,
+     .caption = "0", .foreColor = kReelText, .opaque = true, .backColor = kReelBack,
+     .border = Border::FixedSingle3d, .alignment = Alignment::Center, .font = kReelFont},
+    {.name = "lbl1", .kind = Kind::Label, .left = 1200, .top = 1410, .width = 705, .height = 975,
+     .caption = "0", .foreColor = kReelText, .opaque = true, .backColor = kReelBack,
+     .border = Border::FixedSingle3d, .alignment = Alignment::Center, .font = kReelFont},
+    {.name = "Label1", .kind = Kind::Label, .left = 1440, .top = 480, .width = 1815, .height = 735,
+     .caption = "DREL", .foreColor = syscolor::kButtonHighlight, .font = kTitleFont},
+}};
+
+// The persisted records of the two bevel buttons, as the window's design data keeps them.
+// Each names the control's class by its identifier; the two extents are the container's own.
+struct ButtonRecord {
+  std::string_view name;
+  std::string_view classId;
+  PropertyBag properties;
+};
+ButtonRecord Command1Record();
+ButtonRecord Command2Record();
+
+// The pictures' own sizes in pixels; they are never scaled.
+struct PictureSize {
+  int width, height;
+};
+PictureSize SizeOf(Picture picture);
+
+}  // namespace drel

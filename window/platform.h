@@ -1,0 +1,39 @@
+// What a front end supplies to the main window: drawing on request, the window's shape, the
+// system move, the cursor, showing, message boxes, ending, randomness and the screen's density.
+#pragma once
+
+#include <string_view>
+
+#include "window/region.h"
+
+namespace drel {
+
+enum class Cursor { Arrow, Hand };
+
+struct TwipsPerPixel {
+  float x = 15;
+  float y = 15;
+};
+
+class FormPlatform {
+ public:
+  virtual ~FormPlatform() = default;
+
+  virtual TwipsPerPixel ScreenTwipsPerPixel() const = 0;
+  // Cuts the window to the outline; drawing and input outside it belong to what lies behind.
+  virtual void SetWindowRegion(const Region& outline) = 0;
+  // Centres the window, at this outer size in pixels, on the screen.
+  virtual void PlaceCentred(int width, int height) = 0;
+  // Shows the window and activates it; also called while it is shown.
+  virtual void ShowWindow() = 0;
+  // Paint now: a new caption is on screen before the handler goes on.
+  virtual void RepaintNow() = 0;
+  // Hands the current press to the system's move of the window.
+  virtual void StartSystemMove() = 0;
+  virtual void SetCursor(Cursor cursor) = 0;
+  virtual int MessageBox(std::string_view text, int flags, std::string_view title) = 0;
+  virtual void EndProgram() = 0;
+  virtual float RandomValue() = 0;
+};
+
+}  // namespace drel
