@@ -3,7 +3,7 @@
 # cannot install them itself. Usage: scripts/deps.sh [build|test]
 set -euo pipefail
 
-build_packages=(cmake g++ make qt6-base-dev libjpeg62-turbo-dev libx11-dev libxext-dev
+build_packages=(cmake g++ make qt6-base-dev libjpeg62-turbo-dev libpng-dev libx11-dev libxext-dev
                 fonts-liberation2 fonts-dejavu-core)
 test_packages=(googletest libgtest-dev xvfb xdotool x11-utils openbox imagemagick)
 

@@ -1,0 +1,212 @@
+// The committed artwork: formats, sizes and content, and that the generator still makes it.
+#include <gtest/gtest.h>
+
+#include <jpeglib.h>
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<unsigned char>;
+
+Bytes Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+fs::path Asset(const std::string& name) { return fs::path(DREL_ASSETS_DIR) / name; }
+
+unsigned U16le(const Bytes& b, std::size_t at) { return b[at] | (b[at + 1] << 8u); }
+unsigned U16be(const Bytes& b, std::size_t at) { return (b[at] << 8u) | b[at + 1]; }
+
+struct Decoded {
+  int width = 0, height = 0, channels = 0;
+  std::vector<unsigned char> pixels;
+  const unsigned char* At(int x, int y) const {
+    return &pixels[static_cast<std::size_t>((y * width + x) * channels)];
+  }
+};
+
+Decoded DecodeJpeg(const Bytes& data) {
+  jpeg_decompress_struct cinfo{};
+  jpeg_error_mgr jerr{};
+  cinfo.err = jpeg_std_error(&jerr);
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
+  jpeg_read_header(&cinfo, TRUE);
+  cinfo.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&cinfo);
+  Decoded d{static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height), 3, {}};
+  d.pixels.resize(static_cast<std::size_t>(d.width * d.height * 3));
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW row = &d.pixels[static_cast<std::size_t>(cinfo.output_scanline) * static_cast<std::size_t>(d.width) * 3];
+    jpeg_read_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return d;
+}
+
+Decoded DecodePng(const fs::path& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  Decoded d;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return d;
+  image.format = PNG_FORMAT_RGBA;
+  d = {static_cast<int>(image.width), static_cast<int>(image.height), 4, {}};
+  d.pixels.resize(PNG_IMAGE_SIZE(image));
+  png_image_finish_read(&image, nullptr, d.pixels.data(), 0, nullptr);
+  return d;
+}
+
+struct JpegCase {
+  const char* file;
+  int width, height, dpi;
+};
+
+TEST(AssetJpeg, BaselineJfifWithDensityAndChromaHalved) {
+  for (const auto& c : {JpegCase{"wood.jpg", 450, 450, 96}, JpegCase{"knob.jpg", 29, 29, 72},
+                        JpegCase{"rod.jpg", 10, 480, 72}}) {
+    const Bytes b = Read(Asset(c.file));
+    ASSERT_GT(b.size(), 100u) << c.file;
+    EXPECT_EQ(U16be(b, 0), 0xFFD8u) << c.file;
+    // APP0 "JFIF\0", version 1.01, density in dots per inch.
+    ASSERT_EQ(U16be(b, 2), 0xFFE0u) << c.file;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[6]), 5), std::string("JFIF\0", 5));
+    EXPECT_EQ(b[11], 1);
+    EXPECT_EQ(b[12], 1);
+    EXPECT_EQ(b[13], 1) << "density unit: dots per inch";
+    EXPECT_EQ(U16be(b, 14), static_cast<unsigned>(c.dpi)) << c.file;
+    EXPECT_EQ(U16be(b, 16), static_cast<unsigned>(c.dpi)) << c.file;
+    // Walk the markers to the frame header: baseline only, three components, 4:2:0.
+    std::size_t at = 2;
+    bool frame = false;
+    while (at + 4 < b.size() && !frame) {
+      const unsigned marker = U16be(b, at);
+      ASSERT_NE(marker, 0xFFC2u) << c.file << " is progressive";
+      if (marker == 0xFFC0u) {
+        frame = true;
+        EXPECT_EQ(U16be(b, at + 5), static_cast<unsigned>(c.height));
+        EXPECT_EQ(U16be(b, at + 7), static_cast<unsigned>(c.width));
+        ASSERT_EQ(b[at + 9], 3) << "components";
+        EXPECT_EQ(b[at + 11], 0x22) << "luma 2x2";
+        EXPECT_EQ(b[at + 14], 0x11);
+        EXPECT_EQ(b[at + 17], 0x11);
+      }
+      at += 2 + U16be(b, at + 2);
+    }
+    EXPECT_TRUE(frame) << c.file << " has no baseline frame";
+  }
+}
+
+bool Near(const unsigned char* p, int r, int g, int b, int tolerance) {
+  return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
+         std::abs(p[2] - b) <= tolerance;
+}
+
+TEST(AssetJpeg, RodColumnsAreTheDesignedGreys) {
+  const Decoded rod = DecodeJpeg(Read(Asset("rod.jpg")));
+  ASSERT_EQ(rod.width, 10);
+  const int columns[10][3] = {{37, 39, 38}, {96, 98, 97}, {123, 123, 123}, {107, 107, 107},
+                              {93, 95, 94}, {82, 84, 83}, {72, 70, 73},    {55, 53, 56},
+                              {33, 33, 33}, {10, 10, 10}};
+  for (int y : {0, 100, 240, 479}) {
+    for (int x = 0; x < 10; ++x) {
+      EXPECT_TRUE(Near(rod.At(x, y), columns[x][0], columns[x][1], columns[x][2], 8))
+          << "column " << x << " row " << y;
+    }
+  }
+}
+
+TEST(AssetJpeg, WoodEndsInABlackBandAndKnobIsLitFromTheUpperLeft) {
+  const Decoded wood = DecodeJpeg(Read(Asset("wood.jpg")));
+  for (int y = 430; y < 450; ++y) {
+    for (int x = 0; x < 450; x += 37) EXPECT_TRUE(Near(wood.At(x, y), 0, 0, 0, 12)) << x << "," << y;
+  }
+  EXPECT_GT(wood.At(241, 51)[0], 230) << "the glint";
+  const Decoded knob = DecodeJpeg(Read(Asset("knob.jpg")));
+  EXPECT_TRUE(Near(knob.At(7, 7), 239, 230, 221, 16));
+  EXPECT_TRUE(Near(knob.At(28, 14), 238, 200, 10, 25));
+  EXPECT_TRUE(Near(knob.At(14, 28), 238, 200, 10, 25));
+}
+
+TEST(AssetIcons, IconAndCursorAre4BitWithTheStandardPaletteAndAMask) {
+  const unsigned char palette[16][3] = {{0, 0, 0}, {128, 0, 0}, {0, 128, 0}, {128, 128, 0},
+                                        {0, 0, 128}, {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
+                                        {128, 128, 128}, {255, 0, 0}, {0, 255, 0}, {255, 255, 0},
+                                        {0, 0, 255}, {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+  for (const char* name : {"drel.ico", "hand.cur"}) {
+    const Bytes b = Read(Asset(name));
+    ASSERT_EQ(b.size(), 766u) << name;
+    const bool cursor = std::string(name) == "hand.cur";
+    EXPECT_EQ(U16le(b, 2), cursor ? 2u : 1u);
+    EXPECT_EQ(U16le(b, 4), 1u) << "one image";
+    EXPECT_EQ(b[6], 32);
+    EXPECT_EQ(b[7], 32);
+    if (cursor) {
+      EXPECT_EQ(U16le(b, 10), 16u) << "hot spot x";
+      EXPECT_EQ(U16le(b, 12), 14u) << "hot spot y";
+    } else {
+      EXPECT_EQ(U16le(b, 12), 4u) << "bits a pixel";
+    }
+    EXPECT_EQ(U16le(b, 22 + 14), 4u) << "bitmap bits a pixel";
+    EXPECT_EQ(U16le(b, 22 + 8), 64u) << "colour and mask heights together";
+    for (std::size_t k = 0; k < 16; ++k) {
+      const std::size_t at = 22 + 40 + k * 4;
+      EXPECT_EQ(b[at + 2], palette[k][0]);
+      EXPECT_EQ(b[at + 1], palette[k][1]);
+      EXPECT_EQ(b[at], palette[k][2]);
+    }
+  }
+}
+
+TEST(AssetIcons, HotSpotLiesOnTheOpaquePalm) {
+  const Bytes b = Read(Asset("hand.cur"));
+  const std::size_t maskStart = 22 + 40 + 64 + 512;
+  const std::size_t row = 31 - 14;  // bottom-up
+  const bool transparent = (b[maskStart + row * 4 + 16 / 8] & (0x80 >> (16 % 8))) != 0;
+  EXPECT_FALSE(transparent);
+}
+
+TEST(AssetIcons, PngRenderingsAtDesktopSizes) {
+  for (int size : {32, 48, 128, 256}) {
+    const Decoded png = DecodePng(Asset("drel-" + std::to_string(size) + ".png"));
+    EXPECT_EQ(png.width, size);
+    EXPECT_EQ(png.height, size);
+    ASSERT_FALSE(png.pixels.empty());
+    EXPECT_EQ(png.At(0, 0)[3], 0) << "transparent corner";
+    const auto* cabinet = png.At(size * 6 / 32, size * 28 / 32);
+    EXPECT_TRUE(Near(cabinet, 128, 0, 0, 0) && cabinet[3] == 255) << "maroon base at " << size;
+  }
+}
+
+TEST(AssetGenerator, RemakesTheCommittedFiles) {
+  const fs::path dir = fs::temp_directory_path() / ("drel-artgen-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string command = std::string(DREL_ARTGEN) + " " + dir.string();
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  for (const char* name : {"drel.ico", "hand.cur"}) EXPECT_EQ(Read(dir / name), Read(Asset(name))) << name;
+  for (const char* name : {"wood.jpg", "knob.jpg", "rod.jpg"}) {
+    const Decoded fresh = DecodeJpeg(Read(dir / name));
+    const Decoded committed = DecodeJpeg(Read(Asset(name)));
+    ASSERT_EQ(fresh.pixels.size(), committed.pixels.size()) << name;
+    for (std::size_t k = 0; k < fresh.pixels.size(); ++k) {
+      ASSERT_LE(std::abs(fresh.pixels[k] - committed.pixels[k]), 3) << name << " byte " << k;
+    }
+  }
+  for (int size : {32, 48, 128, 256}) {
+    const std::string name = "drel-" + std::to_string(size) + ".png";
+    EXPECT_EQ(DecodePng(dir / name).pixels, DecodePng(Asset(name)).pixels) << name;
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace

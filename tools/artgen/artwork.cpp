@@ -1,0 +1,206 @@
+// Draws the machine's artwork procedurally and writes every asset: the wood, the knob ball, the
+// shaft rod, the slot-machine icon with its PNG renderings, and the hand cursor.
+//   artgen OUTPUT_DIR
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "tools/artgen/image.h"
+
+namespace artgen {
+namespace {
+
+// Deterministic lattice noise, so every run draws the same pictures.
+double Hash(int x, int y, int seed) {
+  std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
+                    static_cast<std::uint32_t>(seed) * 2246822519u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  h ^= h >> 16;
+  return static_cast<double>(h & 0xFFFFFF) / 16777215.0;
+}
+
+double Smooth(double t) { return t * t * (3 - 2 * t); }
+
+double ValueNoise(double x, double y, int seed) {
+  const int x0 = static_cast<int>(std::floor(x));
+  const int y0 = static_cast<int>(std::floor(y));
+  const double fx = Smooth(x - x0);
+  const double fy = Smooth(y - y0);
+  const double top = Hash(x0, y0, seed) * (1 - fx) + Hash(x0 + 1, y0, seed) * fx;
+  const double bottom = Hash(x0, y0 + 1, seed) * (1 - fx) + Hash(x0 + 1, y0 + 1, seed) * fx;
+  return top * (1 - fy) + bottom * fy;
+}
+
+double Layered(double x, double y, int seed, int octaves) {
+  double sum = 0, weight = 0, amplitude = 1, frequency = 1;
+  for (int k = 0; k < octaves; ++k) {
+    sum += amplitude * ValueNoise(x * frequency, y * frequency, seed + k * 17);
+    weight += amplitude;
+    amplitude *= 0.5;
+    frequency *= 2;
+  }
+  return sum / weight;
+}
+
+Color Mix(Color a, Color b, double t) {
+  t = std::clamp(t, 0.0, 1.0);
+  const auto lerp = [t](std::uint8_t u, std::uint8_t v) {
+    return static_cast<std::uint8_t>(std::lround(u + (v - u) * t));
+  };
+  return {lerp(a.r, b.r), lerp(a.g, b.g), lerp(a.b, b.b)};
+}
+
+Image Wood() {
+  constexpr Color kDark{78, 18, 8}, kMiddle{123, 31, 10}, kLight{204, 68, 18};
+  constexpr Color kGlint{255, 164, 101};
+  Image image(450, 450);
+  for (int y = 0; y < 450; ++y) {
+    for (int x = 0; x < 450; ++x) {
+      // The grain runs across: noise stretched far along x, bent by a slow warp.
+      const double warp = 14 * Layered(x / 160.0, y / 90.0, 3, 3);
+      const double v = y + warp;
+      const double streaks = Layered(x / 220.0, v / 3.2, 11, 4);
+      const double fibres = Layered(x / 40.0, v / 0.9, 29, 2);
+      const double rings = 0.5 + 0.5 * std::sin(v / 7.5 + 6 * Layered(x / 300.0, v / 40.0, 41, 2));
+      double t = 0.55 * streaks + 0.2 * fibres + 0.25 * rings;
+      t = std::clamp((t - 0.28) / 0.5, 0.0, 1.0);
+      Color c = t < 0.5 ? Mix(kDark, kMiddle, t * 2) : Mix(kMiddle, kLight, (t - 0.5) * 2);
+      // A polished glint near the top, under the knob ball.
+      const double d = std::hypot(x - 241.0, (y - 51.0) * 1.3);
+      if (d < 11) c = Mix(c, kGlint, std::pow(1 - d / 11, 1.5));
+      if (y >= 429) c = {0, 0, 0};
+      image.at(x, y) = c;
+    }
+  }
+  return image;
+}
+
+Image KnobBall() {
+  constexpr Color kCream{239, 230, 221}, kPaleOrange{243, 206, 165}, kYellow{238, 200, 15};
+  Image image(29, 29);
+  for (int y = 0; y < 29; ++y) {
+    for (int x = 0; x < 29; ++x) {
+      const double d = std::hypot(x - 7.0, y - 7.0) / 24.0;  // 0 at the highlight, ~1 at the far rim
+      Color c = d < 0.3 ? Mix(kCream, kPaleOrange, d / 0.3) : Mix(kPaleOrange, kYellow, (d - 0.3) / 0.6);
+      image.at(x, y) = c;
+    }
+  }
+  return image;
+}
+
+Image ShaftRod() {
+  constexpr Color kColumns[10] = {{37, 39, 38}, {96, 98, 97}, {123, 123, 123}, {107, 107, 107},
+                                  {93, 95, 94}, {82, 84, 83}, {72, 70, 73},    {55, 53, 56},
+                                  {33, 33, 33}, {10, 10, 10}};
+  Image image(10, 480);
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 10; ++x) image.at(x, y) = kColumns[x];
+  }
+  return image;
+}
+
+// Palette indices.
+constexpr std::uint8_t kBlack = 0, kMaroon = 1, kOlive = 3, kNavy = 4, kSilver = 7, kGrey = 8,
+                       kRed = 9, kYellowIndex = 11, kBlue = 12, kWhite = 15;
+
+struct IconPainter {
+  PalettedIcon icon;
+  IconPainter() {
+    for (auto& row : icon.mask) row.fill(true);  // transparent, colour black
+  }
+  void Fill(int left, int top, int right, int bottom, std::uint8_t index) {  // inclusive
+    for (int y = top; y <= bottom; ++y) {
+      for (int x = left; x <= right; ++x) Set(x, y, index);
+    }
+  }
+  void Set(int x, int y, std::uint8_t index) {
+    icon.index[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = index;
+    icon.mask[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = false;
+  }
+  void Fringe(int x, int y, std::uint8_t index) {  // mask set: combined by exclusive or
+    icon.index[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = index;
+    icon.mask[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = true;
+  }
+};
+
+PalettedIcon SlotMachineIcon() {
+  IconPainter p;
+  // Cabinet, 18 wide (columns 5 to 22), rows 4 to 29, with a domed top in rows 4 to 9.
+  p.Fill(9, 4, 18, 4, kMaroon);
+  p.Fill(7, 5, 20, 5, kMaroon);
+  p.Fill(6, 6, 21, 6, kMaroon);
+  p.Fill(5, 7, 22, 29, kMaroon);
+  // Sign band with marks.
+  p.Fill(7, 7, 20, 9, kWhite);
+  for (int x : {9, 12, 15, 18}) p.Set(x, 8, kMaroon);
+  // Three reel windows of 4 x 7.
+  for (int left : {7, 12, 17}) p.Fill(left, 11, left + 3, 17, kOlive);
+  // Lower panel and base.
+  p.Fill(6, 19, 21, 27, kGrey);
+  // Arm: a joint on the side at rows 17 and 18, rising to row 10, topped by the ball.
+  p.Fill(23, 17, 25, 18, kRed);
+  p.Fill(24, 10, 25, 16, kRed);
+  p.Fill(23, 5, 26, 9, kYellowIndex);
+  // The fringe along the right edges of the dome and the ball.
+  p.Fringe(19, 4, kGrey);
+  p.Fringe(21, 5, kGrey);
+  p.Fringe(22, 6, kGrey);
+  for (int y = 5; y <= 9; ++y) p.Fringe(27, y, kSilver);
+  return p.icon;
+}
+
+PalettedIcon HandCursor() {
+  IconPainter p;
+  // Four fingers, from row 6; index, middle, ring and little finger.
+  const int tops[4] = {7, 6, 7, 9};
+  for (int f = 0; f < 4; ++f) {
+    const int left = 11 + f * 3;
+    p.Fill(left, tops[f], left + 2, 14, kWhite);
+    p.Fill(left, tops[f], left, 13, kGrey);  // each finger outlined on its left
+    p.Fill(left + 2, tops[f] + 1, left + 2, 13, kSilver);  // shade between the fingers
+    p.Set(left + 2, tops[f], kBlack);
+  }
+  // Palm to row 23, and the thumb to the left.
+  p.Fill(11, 14, 22, 23, kWhite);
+  p.Fill(7, 14, 10, 17, kWhite);
+  p.Fill(8, 18, 10, 19, kWhite);
+  // Outline grey on the left, silver and black on the right.
+  for (int y = 14; y <= 17; ++y) p.Set(6, y, kGrey);
+  p.Fill(7, 13, 10, 13, kGrey);
+  for (int y = 18; y <= 19; ++y) p.Set(7, y, kGrey);
+  p.Fill(8, 20, 10, 20, kGrey);
+  for (int y = 20; y <= 23; ++y) p.Set(10, y, kGrey);
+  for (int y = 7; y <= 23; ++y) p.Set(23, y, kBlack);
+  for (int y = 10; y <= 23; ++y) p.Set(22, y, kSilver);
+  p.Fill(11, 23, 22, 23, kSilver);
+  // Cuff: navy with a black seam, a blue stripe near its left end and a black right edge.
+  p.Fill(10, 24, 23, 29, kNavy);
+  p.Fill(10, 24, 23, 24, kBlack);
+  p.Fill(12, 25, 12, 29, kBlue);
+  p.Fill(23, 25, 23, 29, kBlack);
+  return p.icon;
+}
+
+}  // namespace
+}  // namespace artgen
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
+    return 2;
+  }
+  const std::string out = argv[1];
+  using namespace artgen;
+  WriteJpeg(out + "/wood.jpg", Wood(), 96, 85);
+  WriteJpeg(out + "/knob.jpg", KnobBall(), 72, 90);
+  WriteJpeg(out + "/rod.jpg", ShaftRod(), 72, 95);
+  const PalettedIcon icon = SlotMachineIcon();
+  WriteIconFile(out + "/drel.ico", icon, 1, 0, 0);
+  WriteIconFile(out + "/hand.cur", HandCursor(), 2, 16, 14);
+  for (int size : {32, 48, 128, 256}) {
+    WriteIconPng(out + "/drel-" + std::to_string(size) + ".png", icon, size);
+  }
+  return 0;
+}

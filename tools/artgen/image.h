@@ -1,0 +1,39 @@
+// Pixel buffers and the file writers of the artwork generator.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace artgen {
+
+struct Color {
+  std::uint8_t r = 0, g = 0, b = 0;
+};
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<Color> pixels;
+  Image(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w * h)) {}
+  Color& at(int x, int y) { return pixels[static_cast<std::size_t>(y * width + x)]; }
+  const Color& at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+// A 32 x 32 picture in the standard 16-colour palette with a transparency mask, as icon and
+// cursor files hold it: where mask is set the colour is combined with the screen by exclusive or.
+struct PalettedIcon {
+  std::array<std::array<std::uint8_t, 32>, 32> index{};
+  std::array<std::array<bool, 32>, 32> mask{};
+};
+
+extern const std::array<Color, 16> kStandardPalette;
+
+// Baseline JFIF 1.01, 4:2:0, at the given density in dots per inch.
+void WriteJpeg(const std::string& path, const Image& image, int dotsPerInch, int quality);
+// type 1: icon; type 2: cursor with its hot spot.
+void WriteIconFile(const std::string& path, const PalettedIcon& icon, int type, int hotX, int hotY);
+// RGBA PNG of the icon scaled by whole pixels to size x size.
+void WriteIconPng(const std::string& path, const PalettedIcon& icon, int size);
+
+}  // namespace artgen
