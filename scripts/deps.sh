@@ -3,9 +3,9 @@
 # cannot install them itself. Usage: scripts/deps.sh [build|test]
 set -euo pipefail
 
-build_packages=(cmake g++ make qt6-base-dev libjpeg62-turbo-dev libpng-dev libx11-dev libxext-dev
-                fonts-liberation2 fonts-dejavu-core)
-test_packages=(googletest libgtest-dev xvfb xdotool x11-utils openbox imagemagick)
+build_packages=(cmake g++ make qt6-base-dev libjpeg62-turbo-dev libpng-dev libxcb1-dev
+                fonts-liberation2 fonts-dejavu-core fonts-lato)
+test_packages=(googletest libgtest-dev xvfb openbox libx11-dev libxext-dev libxtst-dev libxfixes-dev)
 
 packages=("${build_packages[@]}")
 [ "${1:-build}" = test ] && packages+=("${test_packages[@]}")

@@ -1,0 +1,183 @@
+// Adapting the form to a Qt widget on X11.
+#include "frontend/qt/drel_window.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRegion>
+#include <QScreen>
+#include <QWindow>
+#include <cstdlib>
+#include <vector>
+
+#include "controls/twips.h"
+#include "game/operations.h"
+#include "frontend/qt/x11_move.h"
+#include "window/icon_file.h"
+
+namespace drel::qt {
+namespace {
+
+QCursor LoadHandCursor() {
+  QFile file(":/assets/hand.cur");
+  if (!file.open(QIODevice::ReadOnly)) return QCursor(Qt::PointingHandCursor);
+  const QByteArray bytes = file.readAll();
+  const auto image = ReadIconFile(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                            static_cast<std::size_t>(bytes.size())));
+  if (!image) return QCursor(Qt::PointingHandCursor);
+  // The toolkit ignores a cursor file's hot spot, so it is read from the file and passed on.
+  const QImage pixels(image->rgba.data(), image->width, image->height, image->width * 4,
+                      QImage::Format_RGBA8888);
+  return QCursor(QPixmap::fromImage(pixels.copy()), image->hotX, image->hotY);
+}
+
+MouseButton ToMouseButton(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::RightButton: return MouseButton::Right;
+    case Qt::MiddleButton: return MouseButton::Middle;
+    default: return MouseButton::Left;
+  }
+}
+
+int ToShift(Qt::KeyboardModifiers modifiers) {
+  return (modifiers.testFlag(Qt::ShiftModifier) ? shift::kShift : 0) |
+         (modifiers.testFlag(Qt::ControlModifier) ? shift::kCtrl : 0) |
+         (modifiers.testFlag(Qt::AltModifier) ? shift::kAlt : 0);
+}
+
+MousePoint ToPoint(const QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  return {p.x(), p.y()};
+}
+
+QString FromView(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+DrelWindow::DrelWindow(RandomFunction random)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
+      random_(std::move(random)),
+      pictures_(Pictures::Load()),
+      hand_(LoadHandCursor()) {
+  setWindowTitle("Drel");
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_NoSystemBackground);
+  setMouseTracking(true);  // the hand cursor follows the pointer over the knob
+  form_ = std::make_unique<ShapedForm>(static_cast<FormPlatform&>(*this));
+  setFixedSize(form_->PixelWidth(), form_->PixelHeight());
+}
+
+DrelWindow::~DrelWindow() = default;
+
+TwipsPerPixel DrelWindow::ScreenTwipsPerPixel() const {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return {kDefaultTwipsPerPixel, kDefaultTwipsPerPixel};
+  return {TwipsPerPixelFromDpi(screen->logicalDotsPerInchX()),
+          TwipsPerPixelFromDpi(screen->logicalDotsPerInchY())};
+}
+
+void DrelWindow::SetWindowRegion(const Region& outline) {
+  std::vector<QRect> rects;
+  for (const Rect& r : outline.Rects()) {
+    rects.emplace_back(r.left, r.top, r.right - r.left, r.bottom - r.top);  // right, bottom exclusive
+  }
+  QRegion region;
+  region.setRects(rects.data(), static_cast<int>(rects.size()));
+  setMask(region);
+}
+
+void DrelWindow::PlaceCentred(int width, int height) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect area = screen->geometry();
+  move(area.x() + (area.width() - width) / 2, area.y() + (area.height() - height) / 2);
+}
+
+void DrelWindow::ShowWindow() {
+  show();
+  raise();
+  activateWindow();
+}
+
+void DrelWindow::StartSystemMove() { dragPending_ = true; }
+
+void DrelWindow::SetCursor(Cursor cursor) {
+  if (cursor == Cursor::Hand) {
+    setCursor(hand_);
+  } else {
+    setCursor(Qt::ArrowCursor);
+  }
+}
+
+int DrelWindow::MessageBox(std::string_view text, int flags, std::string_view title) {
+  QMessageBox box(this);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.setWindowTitle(FromView(title));
+  box.setText(FromView(text));
+  const bool yesNo = (flags & 0x0F) == 4;
+  const bool question = (flags & 0xF0) == 0x20;
+  box.setIcon(question ? QMessageBox::Question : QMessageBox::NoIcon);
+  if (yesNo) {
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::Yes);  // Enter answers Yes
+  } else {
+    box.setStandardButtons(QMessageBox::Ok);
+    box.setDefaultButton(QMessageBox::Ok);
+  }
+  box.exec();
+  const auto* clicked = box.clickedButton();
+  if (clicked == box.button(QMessageBox::Yes)) return mb::kIdYes;
+  if (clicked == box.button(QMessageBox::No)) return mb::kIdNo;
+  if (clicked == box.button(QMessageBox::Ok)) return 1;  // IDOK
+  return 2;                                              // closed otherwise: IDCANCEL
+}
+
+void DrelWindow::EndProgram() { std::_Exit(0); }
+
+void DrelWindow::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  QtCanvas canvas(painter, pictures_);
+  form_->Paint(canvas);
+}
+
+void DrelWindow::mousePressEvent(QMouseEvent* event) {
+  dragPressGlobal_ = event->globalPosition().toPoint();
+  dragWindowStart_ = pos();
+  form_->MouseDown(ToMouseButton(event->button()), ToShift(event->modifiers()), ToPoint(event));
+}
+
+void DrelWindow::mouseReleaseEvent(QMouseEvent* event) {
+  dragPending_ = false;
+  draggingByHand_ = false;
+  form_->MouseUp(ToMouseButton(event->button()), ToShift(event->modifiers()), ToPoint(event));
+}
+
+void DrelWindow::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint global = event->globalPosition().toPoint();
+  if (draggingByHand_) {
+    FollowDrag(global);
+    return;
+  }
+  if (dragPending_ &&
+      (global - dragPressGlobal_).manhattanLength() >= QApplication::startDragDistance()) {
+    dragPending_ = false;
+    if (!StartManagerMove(*this, dragPressGlobal_)) {
+      draggingByHand_ = true;
+      FollowDrag(global);
+    }
+    return;
+  }
+  form_->MouseMove(ToPoint(event));
+}
+
+void DrelWindow::FollowDrag(QPoint globalPosition) {
+  move(dragWindowStart_ + (globalPosition - dragPressGlobal_));
+}
+
+}  // namespace drel::qt

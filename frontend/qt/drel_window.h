@@ -1,0 +1,59 @@
+// The Qt front end's one window: a frameless widget that paints ShapedForm, forwards the mouse
+// and supplies the platform operations.
+#pragma once
+
+#include <QCursor>
+#include <QPoint>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "frontend/qt/qt_canvas.h"
+#include "window/form.h"
+#include "window/platform.h"
+
+namespace drel::qt {
+
+class DrelWindow final : public QWidget, private FormPlatform {
+ public:
+  using RandomFunction = std::function<float()>;
+  explicit DrelWindow(RandomFunction random);
+  ~DrelWindow() override;
+
+  // Start-up: load, shape, centre, show.
+  void Start() { form_->Start(); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  // FormPlatform
+  TwipsPerPixel ScreenTwipsPerPixel() const override;
+  void SetWindowRegion(const Region& outline) override;
+  void PlaceCentred(int width, int height) override;
+  void ShowWindow() override;
+  void RepaintNow() override { repaint(); }
+  void StartSystemMove() override;
+  void SetCursor(Cursor cursor) override;
+  int MessageBox(std::string_view text, int flags, std::string_view title) override;
+  void EndProgram() override;
+  float RandomValue() override { return random_(); }
+
+  void FollowDrag(QPoint globalPosition);
+
+  RandomFunction random_;
+  Pictures pictures_;
+  QCursor hand_;
+  std::unique_ptr<ShapedForm> form_;
+  // A press on the window's surface becomes a move once the pointer travels past the drag
+  // distance; a quick click moves nothing.
+  bool dragPending_ = false;
+  bool draggingByHand_ = false;
+  QPoint dragPressGlobal_;
+  QPoint dragWindowStart_;
+};
+
+}  // namespace drel::qt

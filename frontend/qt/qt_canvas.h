@@ -1,0 +1,37 @@
+// The drawing interface on QPainter, with the program's fonts mapped to faces Debian ships.
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <array>
+
+#include "controls/canvas.h"
+
+namespace drel::qt {
+
+// The three pictures, decoded once from the JPEGs built into the program.
+struct Pictures {
+  std::array<QImage, 3> images;  // indexed by drel::Picture
+  static Pictures Load();
+  const QImage& Of(Picture picture) const { return images[static_cast<std::size_t>(picture)]; }
+};
+
+// The face a Windows font name is drawn with, pinned so every machine renders the same.
+QFont MapFont(const Font& font);
+
+class QtCanvas : public Canvas {
+ public:
+  QtCanvas(QPainter& painter, const Pictures& pictures) : painter_(painter), pictures_(pictures) {}
+
+  void FillRect(const PixelRect& rect, Rgb color) override;
+  void DrawLine(int x0, int y0, int x1, int y1, int width, Rgb color) override;
+  void DrawText(const PixelRect& box, const PixelRect& clip, std::string_view text,
+                const Font& font, Rgb color, Alignment alignment) override;
+  void DrawPicture(Picture picture, int x, int y, const PixelRect& clip) override;
+
+ private:
+  QPainter& painter_;
+  const Pictures& pictures_;
+};
+
+}  // namespace drel::qt

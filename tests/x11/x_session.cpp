@@ -1,0 +1,277 @@
+// Xvfb, child processes and X requests for the end-to-end tests.
+#include "tests/x11/x_session.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
+#include <X11/extensions/shape.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace drel::xtest {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+std::vector<char*> CStrings(const std::vector<std::string>& strings) {
+  std::vector<char*> out;
+  for (const auto& s : strings) out.push_back(const_cast<char*>(s.c_str()));
+  out.push_back(nullptr);
+  return out;
+}
+
+}  // namespace
+
+Process::Process(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
+  auto args = CStrings(argv);
+  auto env = CStrings(environment);
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
+    setpgid(0, 0);
+    const int devnull = open("/dev/null", O_RDWR);
+    dup2(devnull, 0);
+    execvpe(args[0], args.data(), env.data());
+    _exit(127);
+  }
+}
+
+Process::Process(Process&& other) noexcept : pid_(other.pid_), status_(other.status_) {
+  other.pid_ = -1;
+}
+
+bool Process::Running() {
+  if (pid_ < 0 || status_) return false;
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) == pid_) {
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return false;
+  }
+  return true;
+}
+
+std::optional<int> Process::WaitForExit(std::chrono::milliseconds timeout) {
+  const auto end = Clock::now() + timeout;
+  while (Running() && Clock::now() < end) Pause(10);
+  return status_;
+}
+
+Process::~Process() {
+  if (pid_ < 0 || !Running()) return;
+  kill(-pid_, SIGTERM);
+  if (!WaitForExit(std::chrono::seconds(3))) {
+    kill(-pid_, SIGKILL);
+    WaitForExit(std::chrono::seconds(3));
+  }
+}
+
+XSession::XSession(int width, int height) {
+  int fds[2];
+  if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+  // -displayfd: the server picks a free display number and writes it back.
+  server_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen",
+                                           "0", std::to_string(width) + "x" + std::to_string(height) + "x24",
+                                           "-nolisten", "tcp", "-noreset"},
+                  std::vector<std::string>{"PATH=/usr/bin:/bin"});
+  close(fds[1]);
+  std::string number;
+  char c;
+  while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  close(fds[0]);
+  if (number.empty()) throw std::runtime_error("Xvfb did not start");
+  number_ = std::stoi(number);
+  display_ = XOpenDisplay(Name().c_str());
+  if (display_ == nullptr) throw std::runtime_error("cannot open " + Name());
+}
+
+XSession::~XSession() {
+  windowManager_.reset();
+  if (display_ != nullptr) XCloseDisplay(display_);
+}
+
+std::vector<std::string> XSession::Environment() const {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
+        entry.rfind("QT_", 0) == 0 || entry.rfind("XDG_SESSION_TYPE=", 0) == 0) {
+      continue;
+    }
+    env.push_back(entry);
+  }
+  env.push_back("DISPLAY=" + Name());
+  return env;
+}
+
+void XSession::SetXftDpi(int dpi) {
+  const std::string resources = "Xft.dpi:\t" + std::to_string(dpi) + "\n";
+  XChangeProperty(display_, DefaultRootWindow(display_), XA_RESOURCE_MANAGER, XA_STRING, 8,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(resources.data()),
+                  static_cast<int>(resources.size()));
+  XSync(display_, False);
+}
+
+void XSession::SetRootColor(unsigned long rgb) {
+  XSetWindowBackground(display_, DefaultRootWindow(display_), rgb);
+  XClearWindow(display_, DefaultRootWindow(display_));
+  XSync(display_, False);
+}
+
+void XSession::StartWindowManager() {
+  windowManager_.emplace(std::vector<std::string>{"openbox", "--sm-disable"}, Environment());
+  const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+  WaitUntil([&] {
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False, XA_WINDOW, &type,
+                       &format, &count, &after, &data);
+    const bool ready = data != nullptr && count == 1;
+    if (data != nullptr) XFree(data);
+    return ready;
+  });
+}
+
+std::vector<XSession::TopLevel> XSession::MappedTopLevels() {
+  std::vector<TopLevel> found;
+  const std::function<void(Window, int)> visit = [&](Window w, int depth) {
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display_, w, &attributes) == 0) return;
+    char* name = nullptr;
+    if (depth > 0 && attributes.map_state == IsViewable && XFetchName(display_, w, &name) != 0) {
+      const auto [x, y] = Position(w);
+      found.push_back({w, name != nullptr ? name : "", x, y, attributes.width, attributes.height});
+      XFree(name);
+      return;
+    }
+    if (name != nullptr) XFree(name);
+    if (depth > 2) return;
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display_, w, &root, &parent, &children, &count) == 0) return;
+    for (unsigned k = 0; k < count; ++k) visit(children[k], depth + 1);
+    if (children != nullptr) XFree(children);
+  };
+  visit(DefaultRootWindow(display_), 0);
+  return found;
+}
+
+std::optional<XSession::TopLevel> XSession::WaitForWindow(
+    const std::function<bool(const TopLevel&)>& match, std::chrono::milliseconds timeout) {
+  const auto end = Clock::now() + timeout;
+  do {
+    for (const auto& t : MappedTopLevels()) {
+      if (match(t)) return t;
+    }
+    Pause(20);
+  } while (Clock::now() < end);
+  return std::nullopt;
+}
+
+bool XSession::WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+  const auto end = Clock::now() + timeout;
+  do {
+    if (condition()) return true;
+    Pause(20);
+  } while (Clock::now() < end);
+  return false;
+}
+
+std::pair<int, int> XSession::Position(Window window) {
+  int x = 0, y = 0;
+  Window child;
+  XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+  return {x, y};
+}
+
+Region XSession::Shape(Window window) {
+  int count = 0, ordering = 0;
+  XRectangle* rects = XShapeGetRectangles(display_, window, ShapeBounding, &count, &ordering);
+  Region region;
+  for (int k = 0; k < count; ++k) {
+    region = Union(region, Region::Rectangle(rects[k].x, rects[k].y, rects[k].x + rects[k].width,
+                                             rects[k].y + rects[k].height));
+  }
+  if (rects != nullptr) XFree(rects);
+  return region;
+}
+
+std::vector<unsigned long> XSession::Pixels(int x, int y, int width, int height) {
+  XImage* image = XGetImage(display_, DefaultRootWindow(display_), x, y,
+                            static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes,
+                            ZPixmap);
+  std::vector<unsigned long> pixels;
+  if (image == nullptr) return pixels;
+  for (int j = 0; j < height; ++j) {
+    for (int i = 0; i < width; ++i) pixels.push_back(XGetPixel(image, i, j) & 0xFFFFFF);
+  }
+  XDestroyImage(image);
+  return pixels;
+}
+
+unsigned long XSession::Pixel(int x, int y) { return Pixels(x, y, 1, 1).at(0); }
+
+void XSession::MoveTo(int x, int y) {
+  XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+  Sync();
+}
+void XSession::Press(int button) {
+  XTestFakeButtonEvent(display_, static_cast<unsigned>(button), True, CurrentTime);
+  Sync();
+}
+void XSession::Release(int button) {
+  XTestFakeButtonEvent(display_, static_cast<unsigned>(button), False, CurrentTime);
+  Sync();
+}
+void XSession::Click(int x, int y, int button) {
+  MoveTo(x, y);
+  Pause(30);
+  Press(button);
+  Pause(30);
+  Release(button);
+  Pause(30);
+}
+void XSession::Drag(int fromX, int fromY, int toX, int toY, int steps) {
+  MoveTo(fromX, fromY);
+  Pause(50);
+  Press(1);
+  Pause(50);
+  for (int k = 1; k <= steps; ++k) {
+    MoveTo(fromX + (toX - fromX) * k / steps, fromY + (toY - fromY) * k / steps);
+    Pause(30);
+  }
+  Pause(100);
+  Release(1);
+  Pause(100);
+}
+void XSession::Key(const char* keysym) {
+  const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(keysym));
+  XTestFakeKeyEvent(display_, code, True, CurrentTime);
+  XTestFakeKeyEvent(display_, code, False, CurrentTime);
+  Sync();
+}
+
+XSession::PointerShape XSession::CurrentCursor() {
+  XFixesCursorImage* cursor = XFixesGetCursorImage(display_);
+  if (cursor == nullptr) return {0, 0, 0, 0};
+  const PointerShape shape{cursor->width, cursor->height, cursor->xhot, cursor->yhot};
+  XFree(cursor);
+  return shape;
+}
+
+void XSession::Sync() { XSync(display_, False); }
+
+}  // namespace drel::xtest

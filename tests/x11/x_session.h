@@ -1,0 +1,89 @@
+// A virtual X session for tests that drive the real program: an Xvfb server on a display number
+// it picks itself, optional window manager, child processes, and the X calls the tests need.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "window/region.h"
+
+namespace drel::xtest {
+
+// A child process, ended when this goes away.
+class Process {
+ public:
+  Process(const std::vector<std::string>& argv, const std::vector<std::string>& environment);
+  Process(Process&& other) noexcept;
+  Process& operator=(Process&&) = delete;
+  ~Process();
+  // The exit status once it has ended within the timeout.
+  std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
+  bool Running();
+  int pid() const { return pid_; }
+
+ private:
+  int pid_ = -1;
+  std::optional<int> status_;
+};
+
+class XSession {
+ public:
+  explicit XSession(int width = 1024, int height = 768);
+  ~XSession();
+  XSession(const XSession&) = delete;
+  XSession& operator=(const XSession&) = delete;
+
+  Display* display() const { return display_; }
+  std::string Name() const { return ":" + std::to_string(number_); }
+  std::vector<std::string> Environment() const;
+
+  void SetXftDpi(int dpi);
+  void SetRootColor(unsigned long rgb);
+  void StartWindowManager();
+
+  // Top-level windows that are mapped, with their title.
+  struct TopLevel {
+    Window window;
+    std::string title;
+    int x, y, width, height;
+  };
+  std::vector<TopLevel> MappedTopLevels();
+  std::optional<TopLevel> WaitForWindow(const std::function<bool(const TopLevel&)>& match,
+                                        std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  bool WaitUntil(const std::function<bool()>& condition,
+                 std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+  // Where a window's client area is on the screen.
+  std::pair<int, int> Position(Window window);
+  Region Shape(Window window);
+  // The screen's colour at a point, as 0xRRGGBB.
+  unsigned long Pixel(int x, int y);
+  std::vector<unsigned long> Pixels(int x, int y, int width, int height);
+
+  // Real input, through the XTEST extension.
+  void MoveTo(int x, int y);
+  void Press(int button = 1);
+  void Release(int button = 1);
+  void Click(int x, int y, int button = 1);
+  void Drag(int fromX, int fromY, int toX, int toY, int steps = 10);
+  void Key(const char* keysym);
+  // The current cursor's size and hot spot.
+  struct PointerShape {
+    int width, height, xhot, yhot;
+  };
+  PointerShape CurrentCursor();
+  void Sync();
+
+ private:
+  int number_ = -1;
+  std::optional<Process> server_;
+  std::optional<Process> windowManager_;
+  Display* display_ = nullptr;
+};
+
+}  // namespace drel::xtest

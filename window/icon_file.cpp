@@ -1,0 +1,82 @@
+// Icon and cursor file decoding: ICONDIR, one entry, BITMAPINFOHEADER, palette, colour bitmap,
+// and the one-bit transparency mask, both stored bottom-up.
+#include "window/icon_file.h"
+
+namespace drel {
+namespace {
+
+std::uint32_t U16(std::span<const std::uint8_t> b, std::size_t at) {
+  return static_cast<std::uint32_t>(b[at] | (b[at + 1] << 8));
+}
+std::uint32_t U32(std::span<const std::uint8_t> b, std::size_t at) {
+  return U16(b, at) | (U16(b, at + 2) << 16);
+}
+
+std::size_t RowBytes(std::uint32_t width, std::uint32_t bits) { return ((width * bits + 31) / 32) * 4; }
+
+}  // namespace
+
+std::optional<IconImage> ReadIconFile(std::span<const std::uint8_t> b) {
+  if (b.size() < 6 + 16 || U16(b, 0) != 0) return std::nullopt;
+  const std::uint32_t type = U16(b, 2);
+  if ((type != 1 && type != 2) || U16(b, 4) < 1) return std::nullopt;
+  const std::size_t offset = U32(b, 18);
+  if (offset + 40 > b.size()) return std::nullopt;
+  const std::uint32_t width = U32(b, offset + 4);
+  const std::uint32_t height = U32(b, offset + 8) / 2;  // colour and mask together
+  const std::uint32_t bits = U16(b, offset + 14);
+  if (U32(b, offset + 16) != 0 || width == 0 || height == 0 || width > 256 || height > 256) {
+    return std::nullopt;
+  }
+  std::uint32_t colors = U32(b, offset + 32);
+  if (colors == 0 && bits <= 8) colors = 1u << bits;
+  const std::size_t palette = offset + U32(b, offset);
+  const std::size_t pixels = palette + colors * 4;
+  const std::size_t mask = pixels + RowBytes(width, bits) * height;
+  if (mask + RowBytes(width, 1) * height > b.size()) return std::nullopt;
+
+  IconImage image;
+  image.width = static_cast<int>(width);
+  image.height = static_cast<int>(height);
+  if (type == 2) {
+    image.hotX = static_cast<int>(U16(b, 10));
+    image.hotY = static_cast<int>(U16(b, 12));
+  }
+  image.rgba.resize(static_cast<std::size_t>(width) * height * 4);
+  for (std::uint32_t y = 0; y < height; ++y) {
+    const std::size_t row = pixels + RowBytes(width, bits) * (height - 1 - y);
+    const std::size_t maskRow = mask + RowBytes(width, 1) * (height - 1 - y);
+    for (std::uint32_t x = 0; x < width; ++x) {
+      std::uint8_t r = 0, g = 0, bl = 0, a = 255;
+      if (bits <= 8) {
+        const std::size_t bitIndex = static_cast<std::size_t>(x) * bits;
+        const std::uint32_t shift = 8 - bits - (bitIndex % 8);
+        const std::uint32_t index = (b[row + bitIndex / 8] >> shift) & ((1u << bits) - 1);
+        const std::size_t entry = palette + (index < colors ? index : 0) * 4;
+        bl = b[entry];
+        g = b[entry + 1];
+        r = b[entry + 2];
+      } else {
+        const std::size_t at = row + static_cast<std::size_t>(x) * (bits / 8);
+        bl = b[at];
+        g = b[at + 1];
+        r = b[at + 2];
+        if (bits == 32) a = b[at + 3];
+      }
+      const bool masked = ((b[maskRow + x / 8] >> (7 - x % 8)) & 1) != 0;
+      if (masked) {
+        const bool xorPixel = (r | g | bl) != 0;
+        a = xorPixel ? 96 : 0;
+        r = g = bl = 0;
+      }
+      std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+      p[0] = r;
+      p[1] = g;
+      p[2] = bl;
+      p[3] = a;
+    }
+  }
+  return image;
+}
+
+}  // namespace drel
