@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/region_printer.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>

@@ -16,9 +16,10 @@ struct ReferenceShape {
   std::vector<Rect> rects;
 
   std::string Name() const {
-    std::string name = call;
-    for (int a : args) name += " " + std::to_string(a);
-    return name;
+    std::ostringstream name;
+    name << call;
+    for (int a : args) name << ' ' << a;
+    return name.str();
   }
   Region Build() const {
     if (call == "R") return Region::Rectangle(args[0], args[1], args[2], args[3]);

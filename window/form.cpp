@@ -132,6 +132,10 @@ const Button* ShapedForm::ButtonAt(std::size_t number) const {
   return nullptr;
 }
 
+Button& ShapedForm::CapturingButton() {
+  return capturedButton_ == kCommand1 ? command1_ : command2_;
+}
+
 MousePoint ShapedForm::ToButton(std::size_t number, MousePoint point) const {
   const PixelRect r = ControlRect(number);
   return {point.x - r.left, point.y - r.top};
@@ -140,7 +144,7 @@ MousePoint ShapedForm::ToButton(std::size_t number, MousePoint point) const {
 void ShapedForm::MouseDown(MouseButton button, int shiftState, MousePoint point) {
   if (capturedButton_ != 0) {
     // A further press while a button holds the mouse goes to that button.
-    ButtonAt(capturedButton_)->MouseDown(button, shiftState, ToButton(capturedButton_, point),
+    CapturingButton().MouseDown(button, shiftState, ToButton(capturedButton_, point),
                                          tpp_.x, tpp_.y);
     return;
   }
@@ -160,11 +164,11 @@ void ShapedForm::MouseDown(MouseButton button, int shiftState, MousePoint point)
 
 void ShapedForm::MouseUp(MouseButton button, int shiftState, MousePoint point) {
   if (capturedButton_ != 0) {
-    Button* target = ButtonAt(capturedButton_);
+    Button& target = CapturingButton();
     const MousePoint local = ToButton(capturedButton_, point);
     // The capture ends before the last release runs, since its click may open a modal question.
-    if (target->HeldButtons() == static_cast<int>(button)) capturedButton_ = 0;
-    target->MouseUp(button, shiftState, local, tpp_.x, tpp_.y);
+    if (target.HeldButtons() == static_cast<int>(button)) capturedButton_ = 0;
+    target.MouseUp(button, shiftState, local, tpp_.x, tpp_.y);
     return;
   }
   if (armPressed_ && button == MouseButton::Left) {

@@ -66,6 +66,7 @@ class ShapedForm : public RuleOperations {
   Region BuildOutline() const;
   Button* ButtonAt(std::size_t number);
   const Button* ButtonAt(std::size_t number) const;
+  Button& CapturingButton();  // while capturedButton_ names one
   MousePoint ToButton(std::size_t number, MousePoint point) const;
   void PaintControl(Canvas& canvas, std::size_t number) const;
   void PaintLabel(Canvas& canvas, const ControlDesign& design, const PixelRect& rect,

@@ -1,6 +1,9 @@
 // The real program under Xvfb, driven by real input events and read back from the screen.
 #include <gtest/gtest.h>
 
+#include "tests/region_printer.h"
+
+#include <X11/extensions/shape.h>
 #include <jpeglib.h>
 
 #include <fstream>
@@ -250,6 +253,55 @@ TEST(GameWindow, ExitAnsweredYesEndsTheProcess) {
   game.ClickAt(190, 214);  // Exit's caption
   game.AnswerWithEnter();
   EXPECT_EQ(game.process().WaitForExit(5s), 0);
+}
+
+TEST(GameWindow, ClosedByTheWindowManagerTheProgramEnds) {
+  Game game(96, true);
+  game.session().RequestClose(game.window());
+  EXPECT_TRUE(game.process().WaitForExit(5s).has_value());
+}
+
+// The window is never seen as a rectangle: its shape is in place when it is first mapped and is
+// not set again afterwards. Shape events are watched from the window's creation on.
+TEST(GameWindowStartUp, ShapeIsInPlaceWhenTheWindowIsFirstMapped) {
+  XSession session;
+  Display* d = session.display();
+  XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+  int shapeEvent = 0, shapeError = 0;
+  ASSERT_TRUE(XShapeQueryExtension(d, &shapeEvent, &shapeError));
+  session.Sync();
+  Process game({DREL_SCRIPTED, ""}, session.Environment());
+  Window main = 0;
+  Region shapeAtMap;
+  const auto end = std::chrono::steady_clock::now() + 10s;
+  while (main == 0 && std::chrono::steady_clock::now() < end) {
+    if (XPending(d) == 0) {
+      std::this_thread::sleep_for(2ms);
+      continue;
+    }
+    XEvent e;
+    XNextEvent(d, &e);
+    if (e.type == CreateNotify) {
+      XShapeSelectInput(d, e.xcreatewindow.window, ShapeNotifyMask);
+    } else if (e.type == MapNotify) {
+      XWindowAttributes a;
+      XGetWindowAttributes(d, e.xmap.window, &a);
+      if (a.width == 273 && a.height == 272) {
+        main = e.xmap.window;
+        shapeAtMap = session.Shape(main);
+      }
+    }
+  }
+  ASSERT_NE(main, 0u) << "the game's window was never mapped";
+  EXPECT_EQ(shapeAtMap, MachineRegion(15, 15));
+  std::this_thread::sleep_for(500ms);
+  int reshaped = 0;
+  while (XPending(d) != 0) {
+    XEvent e;
+    XNextEvent(d, &e);
+    if (e.type == shapeEvent + ShapeNotify && reinterpret_cast<XShapeEvent*>(&e)->window == main) ++reshaped;
+  }
+  EXPECT_EQ(reshaped, 0) << "the shape was set after the window was mapped";
 }
 
 TEST(GameWindow, ExitAnsweredNoKeepsPlaying) {

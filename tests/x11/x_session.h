@@ -78,6 +78,8 @@ class XSession {
   };
   PointerShape CurrentCursor();
   void Sync();
+  // Asks a window to close, as a window manager's close command (Alt+F4) does.
+  void RequestClose(Window window);
 
  private:
   int number_ = -1;
