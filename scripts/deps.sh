@@ -5,7 +5,8 @@ set -euo pipefail
 
 build_packages=(cmake g++ make qt6-base-dev libjpeg62-turbo-dev libpng-dev libxcb1-dev
                 fonts-liberation2 fonts-dejavu-core fonts-lato)
-test_packages=(googletest libgtest-dev xvfb openbox libx11-dev libxext-dev libxtst-dev libxfixes-dev)
+test_packages=(googletest libgtest-dev xvfb openbox x11-utils libx11-dev libxext-dev libxtst-dev libxfixes-dev
+               desktop-file-utils appstream dpkg-dev)
 
 packages=("${build_packages[@]}")
 [ "${1:-build}" = test ] && packages+=("${test_packages[@]}")
