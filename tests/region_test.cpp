@@ -22,12 +22,9 @@ const std::vector<ReferenceShape>& Reference() {
 }
 
 // Shapes our rasteriser does not yet build exactly as the Windows functions do: each is off by a
-// few pixels on the boundary. Listed so that the gap stays visible; a fix makes this test fail
+// few boundary pixels (four, in the one left). Listed so that the gap stays visible; a fix makes this test fail
 // until the entry is removed.
-const std::set<std::string> kKnownDeviations = {
-    "E 9 24 22 109", "E 30 14 120 26", "E 2 27 15 57",  "E 39 11 55 32",
-    "E 30 20 65 34", "E 35 32 96 87",  "E 14 24 40 111", "E 26 36 97 42",
-    "RR 17 30 105 89 94 31", "RR 4 27 61 68 52 31"};
+const std::set<std::string> kKnownDeviations = {"RR 17 30 105 89 94 31"};
 
 std::string Describe(const std::vector<Rect>& rects) {
   std::string text;

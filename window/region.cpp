@@ -2,52 +2,103 @@
 #include "window/region.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
 namespace drel {
 namespace {
 
-// Sign of I²B² + J²A² − A²B²: where the point (I, J) lies against the ellipse with semi-axes A
-// and B, all in doubled pixel units. Exact in 64 bits for every ellipse a screen can hold; larger
-// ones fall back to long double.
-int EllipseSide(std::int64_t i, std::int64_t j, std::int64_t a, std::int64_t b) {
-  if (a < (1 << 15) && b < (1 << 15)) {
-    const std::int64_t v = i * i * b * b + j * j * a * a - a * a * b * b;
-    return (v > 0) - (v < 0);
+// An ellipse of ew x eh pixels on a lattice of doubled offsets from its centre, so that even and
+// odd sizes share one description: pixel centres lie at X = |2x - (ew - 1)|, Y = |2y - (eh - 1)|,
+// and the curve is F(X, Y) = B²X² + A²Y² - A²B² = 0 with A = ew - 1, B = eh - 1.
+//
+// The boundary is traced as the lattice points nearest the curve by |F|: along each row where the
+// curve is steeper than 45 degrees, along each column where it is flatter. Each row of pixels then
+// reaches out to the outermost boundary point on it. This is the pixel set the Windows region
+// functions produce for ellipses and rounded corners.
+class LatticeEllipse {
+ public:
+  LatticeEllipse(std::int32_t ew, std::int32_t eh) : a_(ew - 1), b_(eh - 1) {
+    reach_.assign(static_cast<std::size_t>(b_ + 1), -1);
+    TraceSteepRows();
+    TraceFlatColumns();
   }
-  const long double v = static_cast<long double>(i) * i * b * b +
-                        static_cast<long double>(j) * j * a * a -
-                        static_cast<long double>(a) * a * b * b;
-  return (v > 0) - (v < 0);
-}
 
-// Whether pixel (x, y) of an ellipse of ew × eh pixels belongs to it. Offsets from the centre are
-// in doubled units so that even and odd sizes share one lattice. Where the curve is flatter than
-// 45° the pixel's column decides (is the boundary above the midpoint between it and the next row
-// out?); where it is steeper, its row decides. That is a midpoint ellipse, drawn both ways.
-bool EllipseHasPixel(std::int32_t x, std::int32_t y, std::int32_t ew, std::int32_t eh) {
-  const std::int64_t a = ew - 1;
-  const std::int64_t b = eh - 1;
-  const std::int64_t i = std::llabs(2 * static_cast<std::int64_t>(x) - a);
-  const std::int64_t j = std::llabs(2 * static_cast<std::int64_t>(y) - b);
-  const bool flat = i * b * b < j * a * a;
-  if (flat) return EllipseSide(i, std::max<std::int64_t>(j - 1, 0), a, b) <= 0;
-  return EllipseSide(std::max<std::int64_t>(i - 1, 0), j, a, b) <= 0;
-}
+  // The columns [first, last] that row y covers, or false for an empty row.
+  bool Row(std::int32_t y, std::int32_t& first, std::int32_t& last) const {
+    const std::int64_t reach = reach_[static_cast<std::size_t>(std::llabs(2 * std::int64_t{y} - b_))];
+    if (reach < 0) return false;
+    first = static_cast<std::int32_t>((a_ - reach) / 2);
+    last = static_cast<std::int32_t>((a_ + reach) / 2);
+    return true;
+  }
 
-// The columns [first, last] that row y of an ew × eh ellipse covers, or nothing.
-bool EllipseRow(std::int32_t y, std::int32_t ew, std::int32_t eh, std::int32_t& first,
-                std::int32_t& last) {
-  for (std::int32_t x = 0; 2 * x < ew; ++x) {
-    if (EllipseHasPixel(x, y, ew, eh)) {
-      first = x;
-      last = ew - 1 - x;
-      return true;
+ private:
+  // |F| compared exactly in 64 bits while the terms fit, else in long double.
+  long double Error(std::int64_t x, std::int64_t y) const {
+    if (a_ < (1 << 15) && b_ < (1 << 15)) {
+      const std::int64_t v = b_ * b_ * x * x + a_ * a_ * y * y - a_ * a_ * b_ * b_;
+      return static_cast<long double>(v < 0 ? -v : v);
+    }
+    const long double a = static_cast<long double>(a_), b = static_cast<long double>(b_);
+    const long double v = b * b * x * x + a * a * y * y - a * a * b * b;
+    return v < 0 ? -v : v;
+  }
+
+  // The lattice value of the given parity in [parity, limit] nearest the curve, ties outward.
+  template <class ErrorAt>
+  static std::int64_t Nearest(double estimate, std::int64_t parity, std::int64_t limit,
+                              ErrorAt error) {
+    std::int64_t guess = static_cast<std::int64_t>(std::floor(estimate));
+    if ((guess - parity) % 2 != 0) --guess;
+    std::int64_t best = -1;
+    long double bestError = 0;
+    for (std::int64_t v = guess - 4; v <= guess + 4; v += 2) {
+      if (v < parity || v > limit) continue;
+      const long double e = error(v);
+      if (best < 0 || e <= bestError) {
+        best = v;
+        bestError = e;
+      }
+    }
+    return best;
+  }
+
+  bool Steep(std::int64_t x, std::int64_t y) const {
+    return static_cast<long double>(b_) * b_ * x >= static_cast<long double>(a_) * a_ * y;
+  }
+
+  void Reach(std::int64_t y, std::int64_t x) {
+    auto& r = reach_[static_cast<std::size_t>(y)];
+    r = std::max<std::int64_t>(r, x);
+  }
+
+  void TraceSteepRows() {
+    for (std::int64_t y = b_ % 2; y <= b_; y += 2) {
+      const double estimate = static_cast<double>(a_) *
+                              std::sqrt(std::max(0.0, 1.0 - static_cast<double>(y * y) /
+                                                                static_cast<double>(b_ * b_)));
+      const std::int64_t x =
+          Nearest(estimate, a_ % 2, a_, [&](std::int64_t v) { return Error(v, y); });
+      if (x >= 0 && Steep(x, y)) Reach(y, x);
     }
   }
-  return false;
-}
+
+  void TraceFlatColumns() {
+    for (std::int64_t x = a_ % 2; x <= a_; x += 2) {
+      const double estimate = static_cast<double>(b_) *
+                              std::sqrt(std::max(0.0, 1.0 - static_cast<double>(x * x) /
+                                                                static_cast<double>(a_ * a_)));
+      const std::int64_t y =
+          Nearest(estimate, b_ % 2, b_, [&](std::int64_t v) { return Error(x, v); });
+      if (y >= 0 && !Steep(x, y)) Reach(y, x);
+    }
+  }
+
+  std::int64_t a_, b_;
+  std::vector<std::int64_t> reach_;  // by Y: the outermost X on that row, -1 for none
+};
 
 }  // namespace
 
@@ -80,6 +131,7 @@ Region Region::RoundRect(std::int32_t left, std::int32_t top, std::int32_t right
   const std::int32_t eh = std::min(std::abs(ellipseHeight), height);
   if (ew < 2 || eh < 2) return Rectangle(left, top, right, bottom);
 
+  const LatticeEllipse corners(ew, eh);
   Region region;
   for (std::int32_t row = 0; row < height; ++row) {
     // Rows within half a corner ellipse of the top or bottom take the ellipse's rows; the rest
@@ -93,7 +145,7 @@ Region Region::RoundRect(std::int32_t left, std::int32_t top, std::int32_t right
     }
     std::int32_t first = 0;
     std::int32_t last = 0;
-    if (!EllipseRow(ellipseRow, ew, eh, first, last)) continue;
+    if (!corners.Row(ellipseRow, first, last)) continue;
     region.AppendBand(top + row, top + row + 1, {{left + first, right - ew + last + 1}});
   }
   return region;
