@@ -6,7 +6,6 @@
 #include "tests/region_printer.h"
 
 #include <algorithm>
-#include <set>
 
 #include "tests/reference_shapes.h"
 
@@ -20,11 +19,6 @@ const std::vector<ReferenceShape>& Reference() {
   static const auto shapes = ReadReferenceShapes(DREL_REFERENCE_DIR "/regions.txt");
   return shapes;
 }
-
-// Shapes our rasteriser does not yet build exactly as the Windows functions do: each is off by a
-// few boundary pixels (four, in the one left). Listed so that the gap stays visible; a fix makes this test fail
-// until the entry is removed.
-const std::set<std::string> kKnownDeviations = {"RR 17 30 105 89 94 31"};
 
 std::string Describe(const std::vector<Rect>& rects) {
   std::string text;
@@ -49,24 +43,9 @@ TEST(RegionReference, EveryShapeGivesExactlyTheWindowsRectangles) {
   for (const auto& shape : Reference()) {
     const Region built = shape.Build();
     const Region expected = FromRects(shape.rects);
-    if (kKnownDeviations.count(shape.Name()) != 0) {
-      EXPECT_NE(built, expected) << shape.Name() << " now matches: drop it from the list";
-      continue;
-    }
     EXPECT_EQ(built, expected) << shape.Name() << "\nbuilt:\n"
                                << Describe(built.Rects()) << "expected:\n"
                                << Describe(expected.Rects());
-  }
-}
-
-TEST(RegionReference, KnownDeviationsStayWithinABoundaryPixelPerQuadrantRow) {
-  for (const auto& shape : Reference()) {
-    if (kKnownDeviations.count(shape.Name()) == 0) continue;
-    const Region built = shape.Build();
-    const Region expected = FromRects(shape.rects);
-    const auto difference = std::abs(built.Area() - expected.Area());
-    EXPECT_LE(difference, 16) << shape.Name();
-    EXPECT_EQ(built.Bounds(), expected.Bounds()) << shape.Name();
   }
 }
 

@@ -14,7 +14,8 @@ namespace {
 // and the curve is F(X, Y) = B²X² + A²Y² - A²B² = 0 with A = ew - 1, B = eh - 1.
 //
 // The boundary is traced as the lattice points nearest the curve by |F|: along each row where the
-// curve is steeper than 45 degrees, along each column where it is flatter. Each row of pixels then
+// curve is steeper than 45 degrees (and the first row past that), along each column where it is
+// flatter. Each row of pixels then
 // reaches out to the outermost boundary point on it. This is the pixel set the Windows region
 // functions produce for ellipses and rounded corners.
 class LatticeEllipse {
@@ -74,14 +75,19 @@ class LatticeEllipse {
     r = std::max<std::int64_t>(r, x);
   }
 
+  // Rows are walked out from the middle; the first row where the curve has turned flat still
+  // belongs to the steep part.
   void TraceSteepRows() {
+    bool previousSteep = false;
     for (std::int64_t y = b_ % 2; y <= b_; y += 2) {
       const double estimate = static_cast<double>(a_) *
                               std::sqrt(std::max(0.0, 1.0 - static_cast<double>(y * y) /
                                                                 static_cast<double>(b_ * b_)));
       const std::int64_t x =
           Nearest(estimate, a_ % 2, a_, [&](std::int64_t v) { return Error(v, y); });
-      if (x >= 0 && Steep(x, y)) Reach(y, x);
+      const bool steep = Steep(x, y);
+      if (steep || previousSteep) Reach(y, x);
+      previousSteep = steep;
     }
   }
 
