@@ -5,8 +5,9 @@ set -euo pipefail
 
 build_packages=(cmake g++ make qt6-base-dev libjpeg62-turbo-dev libpng-dev libxcb1-dev
                 fonts-liberation2 fonts-dejavu-core fonts-lato)
-test_packages=(googletest libgtest-dev xvfb openbox x11-utils libx11-dev libxext-dev libxtst-dev libxfixes-dev
-               desktop-file-utils appstream dpkg-dev)
+test_packages=(googletest libgtest-dev xvfb openbox x11-utils libx11-dev libxext-dev libxtst-dev
+               libxfixes-dev desktop-file-utils appstream dpkg-dev
+               g++-mingw-w64-i686-posix wine wine32:i386)
 
 packages=("${build_packages[@]}")
 [ "${1:-build}" = test ] && packages+=("${test_packages[@]}")
@@ -18,14 +19,20 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then
-  apt_get=(apt-get)
+  sudo=()
 elif command -v sudo >/dev/null 2>&1; then
-  apt_get=(sudo apt-get)
+  sudo=(sudo)
 else
   echo "Drel needs these packages; as root, run:" >&2
+  printf '  %s\n' "dpkg --add-architecture i386 && apt-get update" >&2
   echo "  apt-get install ${missing[*]}" >&2
   exit 1
 fi
+# Wine runs the 32-bit Drel.exe, so its 32-bit half comes from the i386 architecture.
+if printf '%s\n' "${missing[@]}" | grep -q ':i386$' &&
+   ! dpkg --print-foreign-architectures | grep -qx i386; then
+  "${sudo[@]}" dpkg --add-architecture i386
+fi
 echo "Installing: ${missing[*]}"
-"${apt_get[@]}" update -qq
-DEBIAN_FRONTEND=noninteractive "${apt_get[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+"${sudo[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -79,11 +79,11 @@ void ShapedForm::Start() {
 }
 
 void ShapedForm::Form_Load() {
-  outline_ = BuildOutline();
-  platform_.SetWindowRegion(outline_);
+  const MachineOutline shapes = ComputeMachineOutline(tpp_.x, tpp_.y);
+  PortableRegionApi regions;
+  outline_ = BuildMachineRegion(regions, shapes);  // the same pixels, for routing the mouse
+  platform_.SetWindowRegion(shapes);
 }
-
-Region ShapedForm::BuildOutline() const { return MachineRegion(tpp_.x, tpp_.y); }
 
 void ShapedForm::Form_MouseDown(MouseButton, int, float, float) { platform_.StartSystemMove(); }
 

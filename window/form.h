@@ -63,7 +63,6 @@ class ShapedForm : public RuleOperations {
   void Form_MouseDown(MouseButton button, int shiftState, float x, float y);
 
  private:
-  Region BuildOutline() const;
   Button* ButtonAt(std::size_t number);
   const Button* ButtonAt(std::size_t number) const;
   Button& CapturingButton();  // while capturedButton_ names one

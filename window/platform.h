@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "window/region.h"
+#include "window/outline.h"
 
 namespace drel {
 
@@ -20,8 +20,9 @@ class FormPlatform {
   virtual ~FormPlatform() = default;
 
   virtual TwipsPerPixel ScreenTwipsPerPixel() const = 0;
-  // Cuts the window to the outline; drawing and input outside it belong to what lies behind.
-  virtual void SetWindowRegion(const Region& outline) = 0;
+  // Cuts the window to the outline built from these shapes (BuildMachineRegion on the platform's
+  // regions); drawing and input outside it belong to what lies behind.
+  virtual void SetWindowRegion(const MachineOutline& shapes) = 0;
   // Centres the window, at this outer size in pixels, on the screen.
   virtual void PlaceCentred(int width, int height) = 0;
   // Shows the window and activates it; also called while it is shown.

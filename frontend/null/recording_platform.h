@@ -23,8 +23,9 @@ class RecordingPlatform : public FormPlatform {
   Cursor cursor = Cursor::Arrow;
 
   TwipsPerPixel ScreenTwipsPerPixel() const override { return density; }
-  void SetWindowRegion(const Region& outline) override {
-    shape = outline;
+  void SetWindowRegion(const MachineOutline& shapes) override {
+    PortableRegionApi regions;
+    shape = BuildMachineRegion(regions, shapes);
     calls.push_back(shown ? "shape (while shown)" : "shape");
   }
   void PlaceCentred(int width, int height) override {

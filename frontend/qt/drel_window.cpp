@@ -82,7 +82,9 @@ TwipsPerPixel DrelWindow::ScreenTwipsPerPixel() const {
           TwipsPerPixelFromDpi(screen->logicalDotsPerInchY())};
 }
 
-void DrelWindow::SetWindowRegion(const Region& outline) {
+void DrelWindow::SetWindowRegion(const MachineOutline& shapes) {
+  PortableRegionApi regions;
+  const Region outline = BuildMachineRegion(regions, shapes);
   std::vector<QRect> rects;
   for (const Rect& r : outline.Rects()) {
     rects.emplace_back(r.left, r.top, r.right - r.left, r.bottom - r.top);  // right, bottom exclusive

@@ -32,7 +32,7 @@ class DrelWindow final : public QWidget, private FormPlatform {
  private:
   // FormPlatform
   TwipsPerPixel ScreenTwipsPerPixel() const override;
-  void SetWindowRegion(const Region& outline) override;
+  void SetWindowRegion(const MachineOutline& shapes) override;
   void PlaceCentred(int width, int height) override;
   void ShowWindow() override;
   void RepaintNow() override { repaint(); }

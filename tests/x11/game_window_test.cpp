@@ -4,135 +4,16 @@
 #include "tests/region_printer.h"
 
 #include <X11/extensions/shape.h>
-#include <jpeglib.h>
 
-#include <fstream>
-#include <iterator>
 #include <thread>
 
-#include "tests/x11/x_session.h"
-#include "controls/twips.h"
+#include "tests/x11/game_fixture.h"
 #include "window/outline.h"
 
 namespace drel::xtest {
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr unsigned long kRootColor = 0xFF00FF;  // magenta: never in the artwork
-
-struct Rgb8 {
-  int r, g, b;
-};
-Rgb8 Split(unsigned long p) {
-  return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
-}
-
-std::vector<Rgb8> DecodeJpeg(const char* path, int& width, int& height) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<unsigned char> data(std::istreambuf_iterator<char>(in), {});
-  jpeg_decompress_struct cinfo{};
-  jpeg_error_mgr jerr{};
-  cinfo.err = jpeg_std_error(&jerr);
-  jpeg_create_decompress(&cinfo);
-  jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
-  jpeg_read_header(&cinfo, TRUE);
-  cinfo.out_color_space = JCS_RGB;
-  // The toolkit's decoder may use other IDCT rounding; comparisons allow for it.
-  jpeg_start_decompress(&cinfo);
-  width = static_cast<int>(cinfo.output_width);
-  height = static_cast<int>(cinfo.output_height);
-  std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
-  std::vector<Rgb8> pixels;
-  while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW r = row.data();
-    jpeg_read_scanlines(&cinfo, &r, 1);
-    for (int x = 0; x < width; ++x) {
-      pixels.push_back({row[static_cast<std::size_t>(x) * 3], row[static_cast<std::size_t>(x) * 3 + 1],
-                        row[static_cast<std::size_t>(x) * 3 + 2]});
-    }
-  }
-  jpeg_finish_decompress(&cinfo);
-  jpeg_destroy_decompress(&cinfo);
-  return pixels;
-}
-
-bool Near(Rgb8 a, Rgb8 b, int tolerance) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-         std::abs(a.b - b.b) <= tolerance;
-}
-
-// One run of the game in its own X session.
-class Game {
- public:
-  explicit Game(int dpi = 96, bool windowManager = false, const std::string& digits = "") {
-    if (dpi != 96) session_.SetXftDpi(dpi);
-    session_.SetRootColor(kRootColor);
-    if (windowManager) session_.StartWindowManager();
-    tpp_ = 1440.0f / static_cast<float>(dpi);
-    width_ = TwipsToPixelsOf(4095, tpp_);
-    height_ = TwipsToPixelsOf(4080, tpp_);
-    process_.emplace(std::vector<std::string>{DREL_SCRIPTED, digits}, session_.Environment());
-    const auto found = session_.WaitForWindow([this](const XSession::TopLevel& t) {
-      return t.title == "Drel" && t.width == width_ && t.height == height_;
-    });
-    if (!found) throw std::runtime_error("the game's window did not appear");
-    window_ = *found;
-    // Painted: the first reel's grey shows.
-    session_.WaitUntil([this] {
-      const Rgb8 reel = Split(ScreenAt(width_ * 4 / 10, TwipsToPixelsOf(1410, tpp_) + 3));
-      return reel.r == reel.g && reel.g == reel.b && reel.r > 150;
-    });
-    std::this_thread::sleep_for(200ms);
-  }
-
-  static int TwipsToPixelsOf(int twips, float tpp) { return TwipsToPixels(static_cast<float>(twips), tpp); }
-
-  XSession& session() { return session_; }
-  Process& process() { return *process_; }
-  Window window() const { return window_.window; }
-  float tpp() const { return tpp_; }
-  std::pair<int, int> Origin() { return session_.Position(window_.window); }
-  unsigned long ScreenAt(int x, int y) {
-    const auto [ox, oy] = session_.Position(window_.window);
-    return session_.Pixel(ox + x, oy + y);
-  }
-  void ClickAt(int x, int y) {
-    const auto [ox, oy] = Origin();
-    session_.Click(ox + x, oy + y);
-  }
-  std::vector<unsigned long> Snapshot() {
-    const auto [ox, oy] = Origin();
-    return session_.Pixels(ox, oy, width_, height_);
-  }
-  // A message box, by its text's absence of a shape: any other mapped top-level window.
-  std::optional<XSession::TopLevel> WaitForBox(std::chrono::milliseconds timeout = 5s) {
-    return session_.WaitForWindow(
-        [this](const XSession::TopLevel& t) { return t.window != window_.window; }, timeout);
-  }
-  bool WaitForNoBox() {
-    return session_.WaitUntil([this] {
-      for (const auto& t : session_.MappedTopLevels()) {
-        if (t.window != window_.window) return false;
-      }
-      return true;
-    });
-  }
-  void AnswerWithEnter() {
-    ASSERT_TRUE(WaitForBox()) << "no message box opened";
-    std::this_thread::sleep_for(300ms);
-    session_.Key("Return");
-    ASSERT_TRUE(WaitForNoBox()) << "the box did not close";
-    std::this_thread::sleep_for(100ms);
-  }
-
- private:
-  XSession session_;
-  std::optional<Process> process_;
-  XSession::TopLevel window_{};
-  float tpp_ = 15;
-  int width_ = 0, height_ = 0;
-};
 
 class GameAtDensity : public ::testing::TestWithParam<int> {};
 

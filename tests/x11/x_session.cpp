@@ -25,6 +25,10 @@ using Clock = std::chrono::steady_clock;
 
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+// Windows come and go while the tests look at them (a message box closes); a request about one
+// that is gone is answered with an error, which Xlib's default handler would make fatal.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
 std::vector<char*> CStrings(const std::vector<std::string>& strings) {
   std::vector<char*> out;
   for (const auto& s : strings) out.push_back(const_cast<char*>(s.c_str()));
@@ -94,6 +98,7 @@ XSession::XSession(int width, int height) {
   number_ = std::stoi(number);
   display_ = XOpenDisplay(Name().c_str());
   if (display_ == nullptr) throw std::runtime_error("cannot open " + Name());
+  XSetErrorHandler(&IgnoreXError);
 }
 
 XSession::~XSession() {
@@ -193,7 +198,9 @@ bool XSession::WaitUntil(const std::function<bool()>& condition, std::chrono::mi
 std::pair<int, int> XSession::Position(Window window) {
   int x = 0, y = 0;
   Window child;
-  XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+  if (!XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child)) {
+    return {-1, -1};
+  }
   return {x, y};
 }
 

@@ -1,0 +1,39 @@
+// The drawing interface on a GDI device context.
+#pragma once
+
+#include "frontend/win32/windows_api.h"
+
+#include <array>
+
+#include "controls/canvas.h"
+#include "frontend/win32/gdi.h"
+
+namespace drel::win32 {
+
+// The three pictures, decoded once by the system's picture loader from the program's resources.
+class Pictures {
+ public:
+  explicit Pictures(HINSTANCE instance);
+  HBITMAP Of(Picture picture) const { return bitmaps_[static_cast<std::size_t>(picture)].get(); }
+
+ private:
+  std::array<GdiObject<HBITMAP>, 3> bitmaps_;
+};
+
+class GdiCanvas : public Canvas {
+ public:
+  GdiCanvas(HDC dc, const Pictures& pictures, int dpiY) : dc_(dc), pictures_(pictures), dpiY_(dpiY) {}
+
+  void FillRect(const PixelRect& rect, Rgb color) override;
+  void DrawLine(int x0, int y0, int x1, int y1, int width, Rgb color) override;
+  void DrawText(const PixelRect& box, const PixelRect& clip, std::string_view text,
+                const Font& font, Rgb color, Alignment alignment) override;
+  void DrawPicture(Picture picture, int x, int y, const PixelRect& clip) override;
+
+ private:
+  HDC dc_;
+  const Pictures& pictures_;
+  int dpiY_;
+};
+
+}  // namespace drel::win32

@@ -1,0 +1,10 @@
+// Drel.exe.
+#include "frontend/win32/windows_api.h"
+
+#include "frontend/win32/win32_window.h"
+#include "game/random_source.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  drel::RandomSource source;
+  return drel::win32::RunDrel(instance, [&source] { return source.Next(); });
+}

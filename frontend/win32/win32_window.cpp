@@ -1,0 +1,188 @@
+// Adapting the form to a Win32 window.
+#include "frontend/win32/win32_window.h"
+
+#include <objbase.h>
+
+#include <string>
+
+#include "controls/twips.h"
+#include "frontend/win32/resources.h"
+
+namespace drel::win32 {
+namespace {
+
+constexpr char kClassName[] = "DrelShapedForm";
+
+int ShiftState(WPARAM w) {
+  return ((w & MK_SHIFT) != 0 ? shift::kShift : 0) | ((w & MK_CONTROL) != 0 ? shift::kCtrl : 0) |
+         (GetKeyState(VK_MENU) < 0 ? shift::kAlt : 0);
+}
+
+MousePoint PointOf(LPARAM l) {
+  return {static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l))};
+}
+
+int ScreenDpi(int axis) {
+  const HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, axis);
+  ReleaseDC(nullptr, screen);
+  return dpi;
+}
+
+}  // namespace
+
+Win32Window::Win32Window(HINSTANCE instance, RandomFunction random)
+    : instance_(instance),
+      random_(std::move(random)),
+      pictures_(instance),
+      hand_(LoadCursorA(instance, MAKEINTRESOURCEA(kHandCursorId))),
+      arrow_(LoadCursorA(nullptr, MAKEINTRESOURCEA(32512))),  // IDC_ARROW
+      cursor_(arrow_) {
+  WNDCLASSEXA windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = &Procedure;
+  windowClass.hInstance = instance;
+  windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(kIconId));
+  windowClass.hIconSm = windowClass.hIcon;
+  windowClass.hCursor = nullptr;  // chosen per control on WM_SETCURSOR
+  windowClass.lpszClassName = kClassName;
+  RegisterClassExA(&windowClass);
+  // No frame and no title bar; of the title-bar buttons only minimize is left on. The window is
+  // created hidden and shown once its outline is in place.
+  window_ = CreateWindowExA(WS_EX_APPWINDOW, kClassName, "Drel", WS_POPUP | WS_MINIMIZEBOX, 0, 0,
+                            0, 0, nullptr, nullptr, instance, this);
+  form_ = std::make_unique<ShapedForm>(static_cast<FormPlatform&>(*this));
+  SetWindowPos(window_, nullptr, 0, 0, form_->PixelWidth(), form_->PixelHeight(),
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+Win32Window::~Win32Window() {
+  if (window_ != nullptr) DestroyWindow(window_);
+}
+
+int Win32Window::Run() {
+  MSG message;
+  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  return static_cast<int>(message.wParam);
+}
+
+LRESULT CALLBACK Win32Window::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<Win32Window*>(reinterpret_cast<CREATESTRUCTA*>(l)->lpCreateParams);
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    self->window_ = window;
+  }
+  auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (self == nullptr || self->form_ == nullptr) return DefWindowProcA(window, message, w, l);
+  return self->Handle(message, w, l);
+}
+
+LRESULT Win32Window::Handle(UINT message, WPARAM w, LPARAM l) {
+  switch (message) {
+    case WM_PAINT: Paint(); return 0;
+    case WM_ERASEBKGND: return 1;  // the paint covers every pixel
+    case WM_LBUTTONDOWN: MouseDown(MouseButton::Left, w, l); return 0;
+    case WM_RBUTTONDOWN: MouseDown(MouseButton::Right, w, l); return 0;
+    case WM_MBUTTONDOWN: MouseDown(MouseButton::Middle, w, l); return 0;
+    case WM_LBUTTONUP: MouseUp(MouseButton::Left, w, l); return 0;
+    case WM_RBUTTONUP: MouseUp(MouseButton::Right, w, l); return 0;
+    case WM_MBUTTONUP: MouseUp(MouseButton::Middle, w, l); return 0;
+    case WM_MOUSEMOVE: form_->MouseMove(PointOf(l)); return 0;
+    case WM_SETCURSOR:
+      if (LOWORD(l) == HTCLIENT) {
+        ::SetCursor(cursor_);
+        return TRUE;
+      }
+      break;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: break;
+  }
+  return DefWindowProcA(window_, message, w, l);
+}
+
+void Win32Window::Paint() {
+  PAINTSTRUCT paint;
+  const HDC dc = BeginPaint(window_, &paint);
+  // Painted off screen first, so a new caption never flickers through the wood.
+  const int width = form_->PixelWidth();
+  const int height = form_->PixelHeight();
+  const HDC buffer = CreateCompatibleDC(dc);
+  GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(dc, width, height));
+  const HGDIOBJ old = SelectObject(buffer, bitmap.get());
+  GdiCanvas canvas(buffer, pictures_, ScreenDpi(LOGPIXELSY));
+  form_->Paint(canvas);
+  BitBlt(dc, 0, 0, width, height, buffer, 0, 0, SRCCOPY);
+  SelectObject(buffer, old);
+  DeleteDC(buffer);
+  EndPaint(window_, &paint);
+}
+
+void Win32Window::MouseDown(MouseButton button, WPARAM w, LPARAM l) {
+  // Like a label, the window keeps the mouse until the release, wherever the pointer goes.
+  SetCapture(window_);
+  form_->MouseDown(button, ShiftState(w), PointOf(l));
+}
+
+void Win32Window::MouseUp(MouseButton button, WPARAM w, LPARAM l) {
+  if ((w & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0) ReleaseCapture();
+  form_->MouseUp(button, ShiftState(w), PointOf(l));
+}
+
+TwipsPerPixel Win32Window::ScreenTwipsPerPixel() const {
+  return {TwipsPerPixelFromDpi(ScreenDpi(LOGPIXELSX)), TwipsPerPixelFromDpi(ScreenDpi(LOGPIXELSY))};
+}
+
+void Win32Window::SetWindowRegion(const MachineOutline& shapes) {
+  GdiRegionApi regions;
+  auto outline = BuildMachineRegion(regions, shapes);
+  // The window owns the outline from here on.
+  SetWindowRgn(window_, outline.release(), TRUE);
+}
+
+void Win32Window::PlaceCentred(int width, int height) {
+  const int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+  const int y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+  SetWindowPos(window_, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Window::ShowWindow() {
+  ::ShowWindow(window_, SW_SHOW);
+  SetForegroundWindow(window_);
+  SetActiveWindow(window_);
+}
+
+void Win32Window::RepaintNow() {
+  InvalidateRect(window_, nullptr, FALSE);
+  UpdateWindow(window_);
+}
+
+void Win32Window::StartSystemMove() {
+  // The system's move runs inside SendMessage and returns when the button is released.
+  ReleaseCapture();
+  SendMessageA(window_, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+}
+
+void Win32Window::SetCursor(Cursor cursor) {
+  cursor_ = cursor == Cursor::Hand ? hand_ : arrow_;
+  ::SetCursor(cursor_);
+}
+
+int Win32Window::MessageBox(std::string_view text, int flags, std::string_view title) {
+  const std::string t(text), c(title);
+  return ::MessageBoxA(window_, t.c_str(), c.c_str(), static_cast<UINT>(flags));
+}
+
+void Win32Window::EndProgram() { ExitProcess(0); }
+
+int RunDrel(HINSTANCE instance, Win32Window::RandomFunction random) {
+  SetProcessDPIAware();  // lay out at the system's real dots per inch
+  CoInitialize(nullptr);
+  Win32Window window(instance, std::move(random));
+  window.Start();
+  return Win32Window::Run();
+}
+
+}  // namespace drel::win32

@@ -1,0 +1,59 @@
+// The Windows front end's one window: a popup without frame or title bar that paints ShapedForm
+// with GDI, forwards the mouse and supplies the platform operations from user32 and gdi32.
+#pragma once
+
+#include "frontend/win32/windows_api.h"
+
+#include <functional>
+#include <memory>
+
+#include "frontend/win32/gdi_canvas.h"
+#include "window/form.h"
+#include "window/platform.h"
+
+namespace drel::win32 {
+
+class Win32Window final : private FormPlatform {
+ public:
+  using RandomFunction = std::function<float()>;
+  Win32Window(HINSTANCE instance, RandomFunction random);
+  Win32Window(const Win32Window&) = delete;
+  Win32Window& operator=(const Win32Window&) = delete;
+  ~Win32Window() override;
+
+  void Start() { form_->Start(); }
+  // The message loop, until the window goes away.
+  static int Run();
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
+  LRESULT Handle(UINT message, WPARAM w, LPARAM l);
+  void Paint();
+  void MouseDown(MouseButton button, WPARAM w, LPARAM l);
+  void MouseUp(MouseButton button, WPARAM w, LPARAM l);
+
+  // FormPlatform
+  TwipsPerPixel ScreenTwipsPerPixel() const override;
+  void SetWindowRegion(const MachineOutline& shapes) override;
+  void PlaceCentred(int width, int height) override;
+  void ShowWindow() override;
+  void RepaintNow() override;
+  void StartSystemMove() override;
+  void SetCursor(Cursor cursor) override;
+  int MessageBox(std::string_view text, int flags, std::string_view title) override;
+  void EndProgram() override;
+  float RandomValue() override { return random_(); }
+
+  HINSTANCE instance_;
+  RandomFunction random_;
+  HWND window_ = nullptr;
+  Pictures pictures_;
+  HCURSOR hand_;
+  HCURSOR arrow_;
+  HCURSOR cursor_;
+  std::unique_ptr<ShapedForm> form_;
+};
+
+int RunDrel(HINSTANCE instance, Win32Window::RandomFunction random);
+
+}  // namespace drel::win32
