@@ -2,7 +2,6 @@
 #include "frontend/qt/application.h"
 
 #include <QApplication>
-#include <QIcon>
 
 #include "frontend/qt/drel_window.h"
 
@@ -20,14 +19,6 @@ void PinDevicePixels() {
   qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
-QIcon SlotMachineIcon() {
-  QIcon icon;
-  for (const char* size : {"32", "48", "128", "256"}) {
-    icon.addFile(QString(":/assets/drel-%1.png").arg(size));
-  }
-  return icon;
-}
-
 }  // namespace
 
 int RunDrel(int argc, char** argv, std::function<float()> random) {
@@ -35,7 +26,6 @@ int RunDrel(int argc, char** argv, std::function<float()> random) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Drel");
   QApplication::setDesktopFileName("io.drel.Drel");
-  QApplication::setWindowIcon(SlotMachineIcon());
   DrelWindow window(std::move(random));
   window.Start();
   return QApplication::exec();

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QIcon>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -52,6 +53,14 @@ int ToShift(Qt::KeyboardModifiers modifiers) {
 MousePoint ToPoint(const QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
   return {p.x(), p.y()};
+}
+
+QIcon SlotMachineIcon() {
+  QIcon icon;
+  for (const char* size : {"32", "48", "128", "256"}) {
+    icon.addFile(QString(":/assets/drel-%1.png").arg(size));
+  }
+  return icon;
 }
 
 QString FromView(std::string_view text) {
@@ -146,6 +155,12 @@ void DrelWindow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   QtCanvas canvas(painter, pictures_);
   form_->Paint(canvas);
+  if (!iconSet_) {
+    // Decoding the icon in its four sizes costs a few milliseconds; the first frame comes first.
+    iconSet_ = true;
+    QMetaObject::invokeMethod(
+        this, [] { QApplication::setWindowIcon(SlotMachineIcon()); }, Qt::QueuedConnection);
+  }
 }
 
 void DrelWindow::mousePressEvent(QMouseEvent* event) {

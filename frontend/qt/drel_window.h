@@ -54,6 +54,7 @@ class DrelWindow final : public QWidget, private FormPlatform {
   bool draggingByHand_ = false;
   QPoint dragPressGlobal_;
   QPoint dragWindowStart_;
+  bool iconSet_ = false;
 };
 
 }  // namespace drel::qt

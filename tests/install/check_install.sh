@@ -43,7 +43,13 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$window" ] || fail "the installed program showed no window captioned Drel"
-xprop -id "$window" _NET_WM_ICON | grep -q '_NET_WM_ICON(CARDINAL) = ' || fail "no window icon"
+icon=""
+for _ in $(seq 50); do
+  icon=$(xprop -id "$window" _NET_WM_ICON | grep '_NET_WM_ICON(CARDINAL) = ' || true)
+  [ -n "$icon" ] && break
+  sleep 0.1
+done
+[ -n "$icon" ] || fail "no window icon"
 xprop -id "$window" WM_CLASS | grep -q '"Drel"' || fail "window class (StartupWMClass)"
 echo "installed program: window 'Drel' with its icon"
 kill "$game"

@@ -8,6 +8,7 @@
 #include <X11/extensions/shape.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,15 +53,18 @@ Process::Process(const std::vector<std::string>& argv, const std::vector<std::st
   }
 }
 
-Process::Process(Process&& other) noexcept : pid_(other.pid_), status_(other.status_) {
+Process::Process(Process&& other) noexcept
+    : pid_(other.pid_), status_(other.status_), peakResidentKiB_(other.peakResidentKiB_) {
   other.pid_ = -1;
 }
 
 bool Process::Running() {
   if (pid_ < 0 || status_) return false;
   int status = 0;
-  if (waitpid(pid_, &status, WNOHANG) == pid_) {
+  rusage usage{};
+  if (wait4(pid_, &status, WNOHANG, &usage) == pid_) {
     status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    peakResidentKiB_ = usage.ru_maxrss;
     return false;
   }
   return true;

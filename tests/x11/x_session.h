@@ -25,10 +25,13 @@ class Process {
   std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
   bool Running();
   int pid() const { return pid_; }
+  // Once it has ended: the most resident memory it ever had, in KiB.
+  long PeakResidentKiB() const { return peakResidentKiB_; }
 
  private:
   int pid_ = -1;
   std::optional<int> status_;
+  long peakResidentKiB_ = 0;
 };
 
 class XSession {

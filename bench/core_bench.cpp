@@ -1,0 +1,48 @@
+// The core's own work: the outline at 96 and 144 dpi, and one spin through the window model.
+#include <benchmark/benchmark.h>
+
+#include "game/rules.h"
+#include "window/form.h"
+#include "window/outline.h"
+
+namespace {
+
+void Outline(benchmark::State& state) {
+  const float tpp = 1440.0f / static_cast<float>(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(drel::MachineRegion(tpp, tpp));
+}
+BENCHMARK(Outline)->Arg(96)->Arg(144)->Unit(benchmark::kMicrosecond);
+
+// A platform that does nothing, so only the core's work is timed.
+class QuietPlatform : public drel::FormPlatform {
+ public:
+  drel::TwipsPerPixel ScreenTwipsPerPixel() const override { return {15, 15}; }
+  void SetWindowRegion(const drel::MachineOutline&) override {}
+  void PlaceCentred(int, int) override {}
+  void ShowWindow() override {}
+  void RepaintNow() override {}
+  void StartSystemMove() override {}
+  void SetCursor(drel::Cursor) override {}
+  int MessageBox(std::string_view, int, std::string_view) override { return 1; }
+  void EndProgram() override {}
+  float RandomValue() override { return static_cast<float>(draw_++ % 9) / 9.0f + 0.01f; }
+
+ private:
+  int draw_ = 0;
+};
+
+void SpinThroughTheForm(benchmark::State& state) {
+  QuietPlatform platform;
+  drel::ShapedForm form(platform);
+  form.Start();
+  for (auto _ : state) {
+    form.MouseDown(drel::MouseButton::Left, 0, {250, 42});
+    form.MouseUp(drel::MouseButton::Left, 0, {250, 42});
+  }
+  benchmark::DoNotOptimize(form.ReadText(drel::Display::lblMoney));
+}
+BENCHMARK(SpinThroughTheForm)->Unit(benchmark::kNanosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

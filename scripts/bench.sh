@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds in release mode and prints the benchmark figures: Drel against its toolkit's floor.
+# Figures, not tests: nothing here passes or fails. Usage: scripts/bench.sh [RUNS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-20}
+scripts/deps.sh test
+jobs=$(nproc)
+cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DDREL_BUILD_BENCH=ON -DDREL_BUILD_TESTS=OFF >/dev/null
+cmake --build build/bench -j "$jobs"
+cmake -S . -B build/bench-windows --toolchain cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release \
+  -DDREL_BUILD_BENCH=ON -DDREL_BUILD_TESTS=OFF >/dev/null
+cmake --build build/bench-windows -j "$jobs"
+prefix=$PWD/build/bench-windows/wineprefix
+[ -d "$prefix" ] || tests/win32/wineprefix.sh "$prefix" >/dev/null
+
+echo "# Drel benchmarks, $(date -u +%Y-%m-%d), $(nproc) cores"
+echo
+echo "## The core's own work (Google Benchmark)"
+build/bench/bench/core_bench --benchmark_min_time=0.2 2>/dev/null | grep -E '^(Outline|Spin|Benchmark|-)'
+echo
+echo "## Click to pixels (in process, Xvfb)"
+xvfb-run -a -s "-screen 0 1024x768x24 -noreset" build/bench/bench/click_latency 2>/dev/null
+echo
+echo "## Whole processes (Xvfb, alternating runs)"
+build/bench/bench/startup_harness "$runs" build/bench/frontend/qt/drel build/bench/bench/baseline_window \
+  build/bench/bench/baseline_window_text \
+  "$prefix" build/bench-windows/frontend/win32/Drel.exe build/bench-windows/bench/baseline_win32.exe 2>/dev/null
+wineserver -k 2>/dev/null || true
