@@ -1,7 +1,6 @@
 // The committed artwork: formats, sizes and content, and that the generator still makes it.
 #include <gtest/gtest.h>
 
-#include <jpeglib.h>
 #include <png.h>
 
 #include <cstdio>
@@ -11,6 +10,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "tests/decoded_image.h"
 
 namespace {
 
@@ -27,33 +28,9 @@ fs::path Asset(const std::string& name) { return fs::path(DREL_ASSETS_DIR) / nam
 unsigned U16le(const Bytes& b, std::size_t at) { return b[at] | (b[at + 1] << 8u); }
 unsigned U16be(const Bytes& b, std::size_t at) { return (b[at] << 8u) | b[at + 1]; }
 
-struct Decoded {
-  int width = 0, height = 0, channels = 0;
-  std::vector<unsigned char> pixels;
-  const unsigned char* At(int x, int y) const {
-    return &pixels[static_cast<std::size_t>((y * width + x) * channels)];
-  }
-};
-
-Decoded DecodeJpeg(const Bytes& data) {
-  jpeg_decompress_struct cinfo{};
-  jpeg_error_mgr jerr{};
-  cinfo.err = jpeg_std_error(&jerr);
-  jpeg_create_decompress(&cinfo);
-  jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
-  jpeg_read_header(&cinfo, TRUE);
-  cinfo.out_color_space = JCS_RGB;
-  jpeg_start_decompress(&cinfo);
-  Decoded d{static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height), 3, {}};
-  d.pixels.resize(static_cast<std::size_t>(d.width * d.height * 3));
-  while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW row = &d.pixels[static_cast<std::size_t>(cinfo.output_scanline) * static_cast<std::size_t>(d.width) * 3];
-    jpeg_read_scanlines(&cinfo, &row, 1);
-  }
-  jpeg_finish_decompress(&cinfo);
-  jpeg_destroy_decompress(&cinfo);
-  return d;
-}
+using drel::testing::DecodedImage;
+using drel::testing::DecodeJpeg;
+using Decoded = DecodedImage;
 
 Decoded DecodePng(const fs::path& path) {
   png_image image{};

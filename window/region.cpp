@@ -66,6 +66,13 @@ class LatticeEllipse {
     return best;
   }
 
+  // Where the curve crosses the line at `at` on the other axis, in doubled units: a first guess
+  // that Nearest settles exactly.
+  static double OnCurve(std::int64_t radius, std::int64_t otherRadius, std::int64_t at) {
+    const double t = static_cast<double>(at) / static_cast<double>(otherRadius);
+    return static_cast<double>(radius) * std::sqrt(std::max(0.0, 1.0 - t * t));
+  }
+
   bool Steep(std::int64_t x, std::int64_t y) const {
     return static_cast<long double>(b_) * b_ * x >= static_cast<long double>(a_) * a_ * y;
   }
@@ -80,11 +87,8 @@ class LatticeEllipse {
   void TraceSteepRows() {
     bool previousSteep = false;
     for (std::int64_t y = b_ % 2; y <= b_; y += 2) {
-      const double estimate = static_cast<double>(a_) *
-                              std::sqrt(std::max(0.0, 1.0 - static_cast<double>(y * y) /
-                                                                static_cast<double>(b_ * b_)));
       const std::int64_t x =
-          Nearest(estimate, a_ % 2, a_, [&](std::int64_t v) { return Error(v, y); });
+          Nearest(OnCurve(a_, b_, y), a_ % 2, a_, [&](std::int64_t v) { return Error(v, y); });
       const bool steep = Steep(x, y);
       if (steep || previousSteep) Reach(y, x);
       previousSteep = steep;
@@ -93,11 +97,8 @@ class LatticeEllipse {
 
   void TraceFlatColumns() {
     for (std::int64_t x = a_ % 2; x <= a_; x += 2) {
-      const double estimate = static_cast<double>(b_) *
-                              std::sqrt(std::max(0.0, 1.0 - static_cast<double>(x * x) /
-                                                                static_cast<double>(a_ * a_)));
       const std::int64_t y =
-          Nearest(estimate, b_ % 2, b_, [&](std::int64_t v) { return Error(x, v); });
+          Nearest(OnCurve(b_, a_, x), b_ % 2, b_, [&](std::int64_t v) { return Error(x, v); });
       if (y >= 0 && !Steep(x, y)) Reach(y, x);
     }
   }

@@ -3,14 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <jpeglib.h>
-
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <thread>
 
 #include "controls/twips.h"
+#include "tests/decoded_image.h"
 #include "tests/x11/x_session.h"
 
 namespace drel::xtest {
@@ -26,33 +23,10 @@ inline Rgb8 Split(unsigned long p) {
   return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
 }
 
-inline std::vector<Rgb8> DecodeJpeg(const char* path, int& width, int& height) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<unsigned char> data(std::istreambuf_iterator<char>(in), {});
-  jpeg_decompress_struct cinfo{};
-  jpeg_error_mgr jerr{};
-  cinfo.err = jpeg_std_error(&jerr);
-  jpeg_create_decompress(&cinfo);
-  jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
-  jpeg_read_header(&cinfo, TRUE);
-  cinfo.out_color_space = JCS_RGB;
-  // The toolkit's decoder may use other IDCT rounding; comparisons allow for it.
-  jpeg_start_decompress(&cinfo);
-  width = static_cast<int>(cinfo.output_width);
-  height = static_cast<int>(cinfo.output_height);
-  std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
-  std::vector<Rgb8> pixels;
-  while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW r = row.data();
-    jpeg_read_scanlines(&cinfo, &r, 1);
-    for (int x = 0; x < width; ++x) {
-      pixels.push_back({row[static_cast<std::size_t>(x) * 3], row[static_cast<std::size_t>(x) * 3 + 1],
-                        row[static_cast<std::size_t>(x) * 3 + 2]});
-    }
-  }
-  jpeg_finish_decompress(&cinfo);
-  jpeg_destroy_decompress(&cinfo);
-  return pixels;
+// The colour at (x, y) of a decoded picture.
+inline Rgb8 At(const testing::DecodedImage& image, int x, int y) {
+  const unsigned char* p = image.At(x, y);
+  return {p[0], p[1], p[2]};
 }
 
 inline bool Near(Rgb8 a, Rgb8 b, int tolerance) {

@@ -45,21 +45,20 @@ INSTANTIATE_TEST_SUITE_P(Dpi, GameAtDensity, ::testing::Values(96, 120));
 
 TEST(GameWindow, TheKnobBallAndTheRodFillTheirShapesAt96Dpi) {
   Game game;
-  int kw = 0, kh = 0, rw = 0, rh = 0;
-  const auto knob = DecodeJpeg(DREL_ASSETS_DIR "/knob.jpg", kw, kh);
-  const auto rod = DecodeJpeg(DREL_ASSETS_DIR "/rod.jpg", rw, rh);
+  const auto knob = testing::DecodeJpegFile(DREL_ASSETS_DIR "/knob.jpg");
+  const auto rod = testing::DecodeJpegFile(DREL_ASSETS_DIR "/rod.jpg");
   const Region knobCircle = Region::Ellipse(237, 29, 265, 57);
   for (const auto& r : knobCircle.Rects()) {
     for (int y = r.top; y < r.bottom; ++y) {
       for (int x = r.left; x < r.right; ++x) {
-        const Rgb8 expected = knob[static_cast<std::size_t>((y - 28) * kw + (x - 236))];
+        const Rgb8 expected = At(knob, x - 236, y - 28);
         ASSERT_TRUE(Near(Split(game.ScreenAt(x, y)), expected, 6)) << "knob at " << x << "," << y;
       }
     }
   }
   for (int y = 57; y < 181; y += 7) {
     for (int x = 244; x < 253; ++x) {
-      const Rgb8 expected = rod[static_cast<std::size_t>((y - 56) * rw + (x - 244))];
+      const Rgb8 expected = At(rod, x - 244, y - 56);
       ASSERT_TRUE(Near(Split(game.ScreenAt(x, y)), expected, 6)) << "rod at " << x << "," << y;
     }
   }
