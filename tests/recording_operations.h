@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/null/recording_platform.h"
 #include "game/operations.h"
 
 namespace drel::testing {
@@ -49,12 +50,7 @@ class RecordingOperations : public RuleOperations {
     return r;
   }
   int MessageBox(std::string_view text, int flags, std::string_view title) override {
-    calls.push_back("box '" + std::string(text) + "' " + std::to_string(flags) + " '" +
-                    std::string(title) + "'");
-    if (answers.empty()) return 1;
-    const int answer = answers.front();
-    answers.pop_front();
-    return answer;
+    return ScriptedMessageBox(calls, answers, text, flags, title);
   }
   void EndProgram() override { calls.push_back("end"); }
   void ShowMainWindow() override { calls.push_back("show"); }

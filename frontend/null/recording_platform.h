@@ -11,6 +11,18 @@
 
 namespace drel {
 
+// Records a message box as one line of text and answers it from a script; an empty script
+// answers 1, IDOK.
+inline int ScriptedMessageBox(std::vector<std::string>& calls, std::deque<int>& answers,
+                              std::string_view text, int flags, std::string_view title) {
+  calls.push_back("box '" + std::string(text) + "' " + std::to_string(flags) + " '" +
+                  std::string(title) + "'");
+  if (answers.empty()) return 1;
+  const int answer = answers.front();
+  answers.pop_front();
+  return answer;
+}
+
 class RecordingPlatform : public FormPlatform {
  public:
   TwipsPerPixel density{15, 15};
@@ -39,12 +51,7 @@ class RecordingPlatform : public FormPlatform {
   void StartSystemMove() override { calls.push_back("move"); }
   void SetCursor(Cursor c) override { cursor = c; }
   int MessageBox(std::string_view text, int flags, std::string_view title) override {
-    calls.push_back("box '" + std::string(text) + "' " + std::to_string(flags) + " '" +
-                    std::string(title) + "'");
-    if (answers.empty()) return 1;
-    const int answer = answers.front();
-    answers.pop_front();
-    return answer;
+    return ScriptedMessageBox(calls, answers, text, flags, title);
   }
   void EndProgram() override {
     ended = true;
