@@ -24,17 +24,21 @@ int main(int argc, char** argv) {
   for (int spin = 0; spin < 1000; ++spin) {
     QMouseEvent press(QEvent::MouseButtonPress, knob, window.mapToGlobal(knob), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, knob, window.mapToGlobal(knob),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, knob, window.mapToGlobal(knob), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
     const auto start = std::chrono::steady_clock::now();
     QApplication::sendEvent(&window, &press);
     // The spin writes the reels, and each write repaints at once, before the release returns.
     QApplication::sendEvent(&window, &release);
-    micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    micros.push_back(
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+            .count());
   }
   std::sort(micros.begin(), micros.end());
-  std::printf("click to pixels over %zu spins: p50 %.2f ms, p99 %.2f ms, max %.2f ms (goal: p99 < 16.7 ms)\n",
-              micros.size(), micros[micros.size() / 2] / 1000, micros[micros.size() * 99 / 100] / 1000,
-              micros.back() / 1000);
+  std::printf(
+      "click to pixels over %zu spins: p50 %.2f ms, p99 %.2f ms, max %.2f ms (goal: p99 < 16.7 "
+      "ms)\n",
+      micros.size(), micros[micros.size() / 2] / 1000, micros[micros.size() * 99 / 100] / 1000,
+      micros.back() / 1000);
   return 0;
 }

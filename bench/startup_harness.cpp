@@ -2,12 +2,12 @@
 // alternately in the same session: start-up to the first mapped, shaped and painted frame, peak
 // resident memory, and the CPU time and wake-ups of ten idle seconds.
 //   startup_harness RUNS DREL BASELINE BASELINE_WITH_TEXT [WINE_PREFIX DREL_EXE BASELINE_EXE]
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -47,7 +47,8 @@ std::pair<long, long> CpuAndSwitches(int pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   long switches = 0;
   for (std::string l; std::getline(status, l);) {
-    if (l.rfind("voluntary_ctxt_switches:", 0) == 0 || l.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
+    if (l.rfind("voluntary_ctxt_switches:", 0) == 0 ||
+        l.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
       switches += std::stol(l.substr(l.find(':') + 1));
     }
   }
@@ -95,7 +96,8 @@ Run Measure(const Program& program, Idle* idle) {
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : (v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2);
+  return v.empty() ? 0
+                   : (v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2);
 }
 
 void Row(const char* figure, double drel, double baseline, const char* unit, const char* goal) {
@@ -116,13 +118,17 @@ void Compare(const Program& drel, const Program& baseline, int runs, bool withId
   }
   const auto [dMin, dMax] = std::minmax_element(drelStart.begin(), drelStart.end());
   const auto [bMin, bMax] = std::minmax_element(baseStart.begin(), baseStart.end());
-  std::printf("\n%s against %s, %d alternating runs (start-up min..max: %.1f..%.1f ms against %.1f..%.1f ms)\n\n",
-              drel.name.c_str(), baseline.name.c_str(), runs, *dMin, *dMax, *bMin, *bMax);
+  std::printf(
+      "\n%s against %s, %d alternating runs (start-up min..max: %.1f..%.1f ms against %.1f..%.1f "
+      "ms)\n\n",
+      drel.name.c_str(), baseline.name.c_str(), runs, *dMin, *dMax, *bMin, *bMax);
   std::printf("| %-34s | %14s | %14s | %6s | %-18s |\n", "figure", drel.name.c_str(),
               baseline.name.c_str(), "ratio", "goal");
   std::printf("|%s|%s|%s|%s|%s|\n", std::string(36, '-').c_str(), std::string(16, '-').c_str(),
-              std::string(16, '-').c_str(), std::string(8, '-').c_str(), std::string(20, '-').c_str());
-  Row("start-up to first painted frame", Median(drelStart), Median(baseStart), "ms", "ratio <= 1.10");
+              std::string(16, '-').c_str(), std::string(8, '-').c_str(),
+              std::string(20, '-').c_str());
+  Row("start-up to first painted frame", Median(drelStart), Median(baseStart), "ms",
+      "ratio <= 1.10");
   Row("peak resident memory", Median(drelMem), Median(baseMem), "MiB", "ratio <= 1.15");
   if (withIdle) {
     Idle d, b;
@@ -138,8 +144,10 @@ void Compare(const Program& drel, const Program& baseline, int runs, bool withId
 
 int main(int argc, char** argv) {
   if (argc != 5 && argc != 8) {
-    std::fprintf(stderr, "usage: %s RUNS DREL BASELINE BASELINE_WITH_TEXT [WINE_PREFIX DREL_EXE BASELINE_EXE]\n",
-                 argv[0]);
+    std::fprintf(
+        stderr,
+        "usage: %s RUNS DREL BASELINE BASELINE_WITH_TEXT [WINE_PREFIX DREL_EXE BASELINE_EXE]\n",
+        argv[0]);
     return 2;
   }
   const int runs = std::stoi(argv[1]);

@@ -45,9 +45,13 @@ void Button::SetLines(const LineColors& colors) {
   if (container_.repaint) container_.repaint();
 }
 
-void Button::Label1_MouseDown(MouseButton, int, float, float) { SetLines(kSunken); }
+void Button::Label1_MouseDown(MouseButton, int, float, float) {
+  SetLines(kSunken);
+}
 
-void Button::Label1_MouseUp(MouseButton, int, float, float) { SetLines(kRaised); }
+void Button::Label1_MouseUp(MouseButton, int, float, float) {
+  SetLines(kRaised);
+}
 
 void Button::Label1_Click() {
   if (container_.click) container_.click();
@@ -58,9 +62,8 @@ bool Button::OverLabel1(MousePoint point, float tppX, float tppY) const {
   // the control's own surface.
   const int right = std::min(TwipsToPixels(static_cast<float>(kLabel1.left + kLabel1.width), tppX),
                              TwipsToPixels(static_cast<float>(width_), tppX));
-  const int bottom =
-      std::min(TwipsToPixels(static_cast<float>(kLabel1.top + kLabel1.height), tppY),
-               TwipsToPixels(static_cast<float>(height_), tppY));
+  const int bottom = std::min(TwipsToPixels(static_cast<float>(kLabel1.top + kLabel1.height), tppY),
+                              TwipsToPixels(static_cast<float>(height_), tppY));
   const PixelRect label{TwipsToPixels(static_cast<float>(kLabel1.left), tppX),
                         TwipsToPixels(static_cast<float>(kLabel1.top), tppY), right, bottom};
   return label.Contains(point.x, point.y);

@@ -93,7 +93,7 @@ class Button {
   LineColors lines_ = kRaised;
   int width_ = kWidth;
   int height_ = kHeight;
-  int heldButtons_ = 0;       // buttons pressed on the caption and not yet released
+  int heldButtons_ = 0;  // buttons pressed on the caption and not yet released
   bool leftPressedOnLabel_ = false;
 };
 

@@ -13,10 +13,10 @@ struct Rgb {
 };
 
 namespace syscolor {
-inline constexpr OleColor kCaptionText = 0x80000009;    // COLOR_CAPTIONTEXT
-inline constexpr OleColor kHighlightText = 0x8000000E;  // COLOR_HIGHLIGHTTEXT
-inline constexpr OleColor kButtonFace = 0x8000000F;     // COLOR_BTNFACE
-inline constexpr OleColor kButtonShadow = 0x80000010;   // COLOR_BTNSHADOW
+inline constexpr OleColor kCaptionText = 0x80000009;      // COLOR_CAPTIONTEXT
+inline constexpr OleColor kHighlightText = 0x8000000E;    // COLOR_HIGHLIGHTTEXT
+inline constexpr OleColor kButtonFace = 0x8000000F;       // COLOR_BTNFACE
+inline constexpr OleColor kButtonShadow = 0x80000010;     // COLOR_BTNSHADOW
 inline constexpr OleColor kButtonHighlight = 0x80000014;  // COLOR_BTNHIGHLIGHT
 inline constexpr OleColor k3dDarkShadow = 0x80000015;     // COLOR_3DDKSHADOW
 inline constexpr OleColor k3dLight = 0x80000016;          // COLOR_3DLIGHT

@@ -27,7 +27,8 @@ std::int32_t TwipsToPixels(float twips, float twipsPerPixel) {
     throw TwipsError("twips per pixel must be a positive finite number, got " +
                      std::to_string(twipsPerPixel));
   }
-  const double pixels = RoundHalfToEven(static_cast<double>(twips) / static_cast<double>(twipsPerPixel));
+  const double pixels =
+      RoundHalfToEven(static_cast<double>(twips) / static_cast<double>(twipsPerPixel));
   // Checked before the conversion: a double outside the int32 range converts to undefined.
   if (!(pixels >= std::numeric_limits<std::int32_t>::min() &&
         pixels <= std::numeric_limits<std::int32_t>::max())) {
@@ -41,7 +42,7 @@ float TwipsPerPixelOrDefault(float twipsPerPixel) {
   // The largest layout value must still fit in pixels; ordinary screens are far from the edge.
   constexpr float kSmallest = 1e-3f;
   return UsableTwipsPerPixel(twipsPerPixel) && twipsPerPixel >= kSmallest ? twipsPerPixel
-                                                                            : kDefaultTwipsPerPixel;
+                                                                          : kDefaultTwipsPerPixel;
 }
 
 float TwipsPerPixelFromDpi(double dotsPerInch) {

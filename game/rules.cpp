@@ -42,8 +42,8 @@ std::string FormatMoney(double amount) {
   if (!(amount >= 0)) amount = 0;  // never met in play; keeps the text digits only
   if (amount > std::numeric_limits<double>::max()) amount = std::numeric_limits<double>::max();
   std::array<char, 400> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::floor(amount),
-                                    std::chars_format::fixed, 0);
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                                    std::floor(amount), std::chars_format::fixed, 0);
   return std::string(buffer.data(), result.ptr);
 }
 

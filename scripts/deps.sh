@@ -6,7 +6,7 @@ set -euo pipefail
 build_packages=(cmake g++ make qt6-base-dev libjpeg62-turbo-dev libpng-dev libxcb1-dev
                 fonts-liberation2 fonts-dejavu-core fonts-lato)
 test_packages=(googletest libgtest-dev xvfb openbox x11-utils libx11-dev libxext-dev libxtst-dev
-               libxfixes-dev desktop-file-utils appstream dpkg-dev
+               libxfixes-dev desktop-file-utils appstream dpkg-dev clang-format
                g++-mingw-w64-i686-posix wine wine32:i386)
 
 packages=("${build_packages[@]}")

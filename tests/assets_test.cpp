@@ -23,10 +23,16 @@ Bytes Read(const fs::path& path) {
   return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
-fs::path Asset(const std::string& name) { return fs::path(DREL_ASSETS_DIR) / name; }
+fs::path Asset(const std::string& name) {
+  return fs::path(DREL_ASSETS_DIR) / name;
+}
 
-unsigned U16le(const Bytes& b, std::size_t at) { return b[at] | (b[at + 1] << 8u); }
-unsigned U16be(const Bytes& b, std::size_t at) { return (b[at] << 8u) | b[at + 1]; }
+unsigned U16le(const Bytes& b, std::size_t at) {
+  return b[at] | (b[at + 1] << 8u);
+}
+unsigned U16be(const Bytes& b, std::size_t at) {
+  return (b[at] << 8u) | b[at + 1];
+}
 
 using drel::testing::DecodedImage;
 using drel::testing::DecodeJpeg;
@@ -106,7 +112,8 @@ TEST(AssetJpeg, RodColumnsAreTheDesignedGreys) {
 TEST(AssetJpeg, WoodEndsInABlackBandAndKnobIsLitFromTheUpperLeft) {
   const Decoded wood = DecodeJpeg(Read(Asset("wood.jpg")));
   for (int y = 430; y < 450; ++y) {
-    for (int x = 0; x < 450; x += 37) EXPECT_TRUE(Near(wood.At(x, y), 0, 0, 0, 12)) << x << "," << y;
+    for (int x = 0; x < 450; x += 37)
+      EXPECT_TRUE(Near(wood.At(x, y), 0, 0, 0, 12)) << x << "," << y;
   }
   EXPECT_GT(wood.At(241, 51)[0], 230) << "the glint";
   const Decoded knob = DecodeJpeg(Read(Asset("knob.jpg")));
@@ -116,10 +123,10 @@ TEST(AssetJpeg, WoodEndsInABlackBandAndKnobIsLitFromTheUpperLeft) {
 }
 
 TEST(AssetIcons, IconAndCursorAre4BitWithTheStandardPaletteAndAMask) {
-  const unsigned char palette[16][3] = {{0, 0, 0}, {128, 0, 0}, {0, 128, 0}, {128, 128, 0},
-                                        {0, 0, 128}, {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
-                                        {128, 128, 128}, {255, 0, 0}, {0, 255, 0}, {255, 255, 0},
-                                        {0, 0, 255}, {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+  const unsigned char palette[16][3] = {
+      {0, 0, 0},     {128, 0, 0},     {0, 128, 0},     {128, 128, 0},  {0, 0, 128}, {128, 0, 128},
+      {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0},    {0, 255, 0}, {255, 255, 0},
+      {0, 0, 255},   {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
   for (const char* name : {"drel.ico", "hand.cur"}) {
     const Bytes b = Read(Asset(name));
     ASSERT_EQ(b.size(), 766u) << name;
@@ -170,7 +177,8 @@ TEST(AssetGenerator, RemakesTheCommittedFiles) {
   fs::create_directories(dir);
   const std::string command = std::string(DREL_ARTGEN) + " " + dir.string();
   ASSERT_EQ(std::system(command.c_str()), 0);
-  for (const char* name : {"drel.ico", "hand.cur"}) EXPECT_EQ(Read(dir / name), Read(Asset(name))) << name;
+  for (const char* name : {"drel.ico", "hand.cur"})
+    EXPECT_EQ(Read(dir / name), Read(Asset(name))) << name;
   for (const char* name : {"wood.jpg", "knob.jpg", "rod.jpg"}) {
     const Decoded fresh = DecodeJpeg(Read(dir / name));
     const Decoded committed = DecodeJpeg(Read(Asset(name)));

@@ -17,7 +17,9 @@ constexpr float kTpp = 15;  // 96 dpi: the control is 73 x 33 pixels, its captio
 struct ButtonFixture : ::testing::Test {
   std::vector<std::string> heard;
   Button button{Button::Container{
-      [this] { heard.push_back(button.Lines() == Button::kRaised ? "click (raised)" : "click (sunken)"); },
+      [this] {
+        heard.push_back(button.Lines() == Button::kRaised ? "click (raised)" : "click (sunken)");
+      },
       [this](std::string_view property) { heard.push_back("changed " + std::string(property)); },
       nullptr}};
 
@@ -40,12 +42,15 @@ struct LoadCase {
   PropertyBag bag;
   std::string caption;
 };
-void PrintTo(const LoadCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const LoadCase& c, std::ostream* out) {
+  *out << c.name;
+}
 class ButtonLoad : public ::testing::TestWithParam<LoadCase> {};
 
 TEST_P(ButtonLoad, LoadsTheCaptionAndNotifiesNothing) {
   std::vector<std::string> heard;
-  Button button{Button::Container{nullptr, [&](std::string_view p) { heard.emplace_back(p); }, nullptr}};
+  Button button{
+      Button::Container{nullptr, [&](std::string_view p) { heard.emplace_back(p); }, nullptr}};
   button.UserControl_ReadProperties(GetParam().bag);
   EXPECT_EQ(button.Caption(), GetParam().caption);
   EXPECT_TRUE(heard.empty());
@@ -55,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LoadCase{"NoCaption", PropertyBag{{"_extentx", 1931}, {"_extenty", 873}}, "Button"},
         LoadCase{"Empty", PropertyBag{}, "Button"},
-        LoadCase{"LowerCaseKey", PropertyBag{{"_extentx", 1931}, {"_extenty", 873}, {"caption", "Exit"}}, "Exit"},
+        LoadCase{"LowerCaseKey",
+                 PropertyBag{{"_extentx", 1931}, {"_extenty", 873}, {"caption", "Exit"}}, "Exit"},
         LoadCase{"UpperCaseKey", PropertyBag{{"CAPTION", "New Game"}}, "New Game"},
         LoadCase{"NumberValue", PropertyBag{{"Caption", 42}}, "42"}),
     [](const auto& test) { return std::string(test.param.name); });
@@ -121,11 +127,11 @@ TEST_P(ButtonPress, AnyMouseButtonSinksAndItsReleaseRaises) {
   ASSERT_TRUE(button.MouseUp(GetParam().button, 0, {30, 20}, kTpp, kTpp));
   EXPECT_EQ(button.Lines(), Button::kRaised);
 }
-INSTANTIATE_TEST_SUITE_P(Buttons, ButtonPress,
-                         ::testing::Values(PressCase{MouseButton::Left, 0},
-                                           PressCase{MouseButton::Right, 0},
-                                           PressCase{MouseButton::Middle, shift::kShift},
-                                           PressCase{MouseButton::Left, shift::kCtrl | shift::kAlt}));
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, ButtonPress,
+    ::testing::Values(PressCase{MouseButton::Left, 0}, PressCase{MouseButton::Right, 0},
+                      PressCase{MouseButton::Middle, shift::kShift},
+                      PressCase{MouseButton::Left, shift::kCtrl | shift::kAlt}));
 
 TEST_F(ButtonFixture, ClickRaisesClickOnceAfterTheBevelRose) {
   Press(MouseButton::Left, 36, 20);
@@ -186,10 +192,8 @@ TEST_F(ButtonFixture, PaintsPanelBevelThenCaption) {
   button.Paint(canvas, 158, 196, kTpp, kTpp);
   EXPECT_EQ(canvas.calls,
             (std::vector<std::string>{
-                "fill 158,196,231,229 96/48/4",
-                "line 158,196-158,228 w1 128/128/128",
-                "line 158,196-230,196 w1 128/128/128",
-                "line 230,196-230,228 w1 255/255/255",
+                "fill 158,196,231,229 96/48/4", "line 158,196-158,228 w1 128/128/128",
+                "line 158,196-230,196 w1 128/128/128", "line 230,196-230,228 w1 255/255/255",
                 "line 158,228-230,228 w1 255/255/255",
                 "text 'Exit' 158,204,239,229 clip 158,204,231,229 Arial 8.250000 0/255/0 centre"}));
 }

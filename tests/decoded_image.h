@@ -27,7 +27,8 @@ inline DecodedImage DecodeJpeg(const std::vector<unsigned char>& data) {
   jpeg_read_header(&cinfo, TRUE);
   cinfo.out_color_space = JCS_RGB;
   jpeg_start_decompress(&cinfo);
-  DecodedImage d{static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height), 3, {}};
+  DecodedImage d{
+      static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height), 3, {}};
   d.pixels.resize(static_cast<std::size_t>(d.width * d.height * 3));
   while (cinfo.output_scanline < cinfo.output_height) {
     JSAMPROW row = &d.pixels[static_cast<std::size_t>(cinfo.output_scanline) *

@@ -57,7 +57,9 @@ struct RouteCase {
   int x, y;
   const char* reaches;
 };
-void PrintTo(const RouteCase& c, std::ostream* out) { *out << c.where << " at " << c.tpp; }
+void PrintTo(const RouteCase& c, std::ostream* out) {
+  *out << c.where << " at " << c.tpp;
+}
 
 class FormRouting : public ::testing::TestWithParam<RouteCase> {};
 
@@ -68,41 +70,43 @@ TEST_P(FormRouting, APressReachesTheFrontMostControlInsideTheOutline) {
 
 INSTANTIATE_TEST_SUITE_P(
     Points, FormRouting,
-    ::testing::Values(
-        RouteCase{"knob", 15, 250, 42, "lblArm_Click"},
-        RouteCase{"knob's left edge", 15, 237, 42, "lblArm_Click"},
-        RouteCase{"lblArm outside the outline", 15, 266, 30, "nothing"},
-        RouteCase{"title", 15, 150, 50, "nothing"},
-        RouteCase{"first reel", 15, 100, 120, "nothing"},
-        RouteCase{"second reel", 15, 160, 120, "nothing"},
-        RouteCase{"third reel", 15, 210, 120, "nothing"},
-        RouteCase{"money", 15, 170, 180, "nothing"},
-        RouteCase{"dollar sign", 15, 145, 180, "nothing"},
-        RouteCase{"money caption", 15, 100, 180, "nothing"},
-        RouteCase{"rod", 15, 248, 100, "nothing"},
-        RouteCase{"rod's top under the knob", 15, 248, 55, "lblArm_Click"},
-        RouteCase{"panel face", 15, 200, 231, "Form_MouseDown"},
-        RouteCase{"panel's left edge", 15, 80, 200, "Form_MouseDown"},
-        RouteCase{"bare wood", 15, 70, 130, "Form_MouseDown"},
-        RouteCase{"New Game caption", 15, 120, 210, "Command1_Click"},
-        RouteCase{"New Game top strip", 15, 120, 198, "nothing"},
-        RouteCase{"Exit caption", 15, 190, 215, "Command2_Click"},
-        RouteCase{"Exit top strip", 15, 190, 197, "nothing"},
-        RouteCase{"top-left corner", 15, 0, 0, "nothing"},
-        RouteCase{"bottom-right corner", 15, 272, 271, "nothing"},
-        RouteCase{"knob", 12, 313, 53, "lblArm_Click"},
-        RouteCase{"lblArm outside the outline", 12, 333, 36, "nothing"},
-        RouteCase{"title", 12, 180, 60, "nothing"},
-        RouteCase{"first reel", 12, 120, 150, "nothing"},
-        RouteCase{"bare wood", 12, 90, 160, "Form_MouseDown"},
-        RouteCase{"panel face", 12, 240, 288, "Form_MouseDown"},
-        RouteCase{"New Game caption", 12, 150, 270, "Command1_Click"},
-        RouteCase{"New Game top strip", 12, 150, 250, "nothing"},
-        RouteCase{"Exit caption", 12, 240, 270, "Command2_Click"},
-        RouteCase{"top-left corner", 12, 0, 0, "nothing"}),
+    ::testing::Values(RouteCase{"knob", 15, 250, 42, "lblArm_Click"},
+                      RouteCase{"knob's left edge", 15, 237, 42, "lblArm_Click"},
+                      RouteCase{"lblArm outside the outline", 15, 266, 30, "nothing"},
+                      RouteCase{"title", 15, 150, 50, "nothing"},
+                      RouteCase{"first reel", 15, 100, 120, "nothing"},
+                      RouteCase{"second reel", 15, 160, 120, "nothing"},
+                      RouteCase{"third reel", 15, 210, 120, "nothing"},
+                      RouteCase{"money", 15, 170, 180, "nothing"},
+                      RouteCase{"dollar sign", 15, 145, 180, "nothing"},
+                      RouteCase{"money caption", 15, 100, 180, "nothing"},
+                      RouteCase{"rod", 15, 248, 100, "nothing"},
+                      RouteCase{"rod's top under the knob", 15, 248, 55, "lblArm_Click"},
+                      RouteCase{"panel face", 15, 200, 231, "Form_MouseDown"},
+                      RouteCase{"panel's left edge", 15, 80, 200, "Form_MouseDown"},
+                      RouteCase{"bare wood", 15, 70, 130, "Form_MouseDown"},
+                      RouteCase{"New Game caption", 15, 120, 210, "Command1_Click"},
+                      RouteCase{"New Game top strip", 15, 120, 198, "nothing"},
+                      RouteCase{"Exit caption", 15, 190, 215, "Command2_Click"},
+                      RouteCase{"Exit top strip", 15, 190, 197, "nothing"},
+                      RouteCase{"top-left corner", 15, 0, 0, "nothing"},
+                      RouteCase{"bottom-right corner", 15, 272, 271, "nothing"},
+                      RouteCase{"knob", 12, 313, 53, "lblArm_Click"},
+                      RouteCase{"lblArm outside the outline", 12, 333, 36, "nothing"},
+                      RouteCase{"title", 12, 180, 60, "nothing"},
+                      RouteCase{"first reel", 12, 120, 150, "nothing"},
+                      RouteCase{"bare wood", 12, 90, 160, "Form_MouseDown"},
+                      RouteCase{"panel face", 12, 240, 288, "Form_MouseDown"},
+                      RouteCase{"New Game caption", 12, 150, 270, "Command1_Click"},
+                      RouteCase{"New Game top strip", 12, 150, 250, "nothing"},
+                      RouteCase{"Exit caption", 12, 240, 270, "Command2_Click"},
+                      RouteCase{"top-left corner", 12, 0, 0, "nothing"}),
     [](const auto& test) {
-      std::string name = std::string(test.param.where) + "_" + std::to_string(static_cast<int>(test.param.tpp));
-      std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+      std::string name =
+          std::string(test.param.where) + "_" + std::to_string(static_cast<int>(test.param.tpp));
+      std::replace_if(
+          name.begin(), name.end(),
+          [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
       return name;
     });
 
@@ -145,8 +149,8 @@ struct CursorCase {
 };
 TEST(FormCursor, HandOverTheKnobArrowElsewhere) {
   FormFixture f;
-  const CursorCase cases[] = {{250, 42, Cursor::Hand}, {237, 42, Cursor::Hand},
-                              {266, 30, Cursor::Arrow}, {120, 210, Cursor::Arrow},
+  const CursorCase cases[] = {{250, 42, Cursor::Hand},   {237, 42, Cursor::Hand},
+                              {266, 30, Cursor::Arrow},  {120, 210, Cursor::Arrow},
                               {190, 215, Cursor::Arrow}, {70, 130, Cursor::Arrow},
                               {248, 100, Cursor::Arrow}, {0, 0, Cursor::Arrow}};
   for (const auto& c : cases) {
@@ -199,11 +203,11 @@ std::vector<std::string> Pictures(const std::vector<std::string>& calls) {
 TEST(FormPaint, PaintsBackToFrontWithUnscaledPictures) {
   for (auto [tpp, expected] :
        {std::pair{15.0f, std::vector<std::string>{"picture wood 0,0 clip 0,0,273,272",
-                                                 "picture rod 244,56 clip 244,56,254,536",
-                                                 "picture knob 236,28 clip 236,28,265,57"}},
+                                                  "picture rod 244,56 clip 244,56,254,536",
+                                                  "picture knob 236,28 clip 236,28,265,57"}},
         std::pair{12.0f, std::vector<std::string>{"picture wood 0,0 clip 0,0,341,340",
-                                                 "picture rod 305,70 clip 305,70,315,550",
-                                                 "picture knob 295,35 clip 295,35,324,64"}}}) {
+                                                  "picture rod 305,70 clip 305,70,315,550",
+                                                  "picture knob 295,35 clip 295,35,324,64"}}}) {
     FormFixture f(tpp);
     RecordingCanvas canvas;
     f.form->Paint(canvas);
@@ -217,18 +221,30 @@ TEST(FormPaint, OrderIsBackgroundTitleReelsLinesPanelMoneyArmThenButtons) {
   f.form->Paint(canvas);
   const auto& c = canvas.calls;
   const auto at = [&c](const std::string& prefix) {
-    const auto it = std::find_if(c.begin(), c.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
+    const auto it = std::find_if(c.begin(), c.end(),
+                                 [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
     EXPECT_NE(it, c.end()) << prefix;
     return it - c.begin();
   };
   ASSERT_EQ(c.front(), "fill 0,0,273,272 128/64/0");
-  const auto order = {at("picture wood"), at("text 'DREL'"), at("fill 80,94,127,159 192/192/192"),
-                      at("fill 138,94,181,159"), at("fill 188,94,231,159"),
-                      at("line 244,96-244,180 w1"), at("line 80,166-80,234 w2"),
-                      at("line 80,166-232,166 w2"), at("line 80,234-234,234 w2"),
-                      at("line 234,166-234,234 w2"), at("fill 82,168,235,233 96/48/4"),
-                      at("text 'Money:'"), at("text '100'"), at("text '$'"), at("picture rod"),
-                      at("picture knob"), at("fill 84,196,157,229"), at("fill 158,196,231,229")};
+  const auto order = {at("picture wood"),
+                      at("text 'DREL'"),
+                      at("fill 80,94,127,159 192/192/192"),
+                      at("fill 138,94,181,159"),
+                      at("fill 188,94,231,159"),
+                      at("line 244,96-244,180 w1"),
+                      at("line 80,166-80,234 w2"),
+                      at("line 80,166-232,166 w2"),
+                      at("line 80,234-234,234 w2"),
+                      at("line 234,166-234,234 w2"),
+                      at("fill 82,168,235,233 96/48/4"),
+                      at("text 'Money:'"),
+                      at("text '100'"),
+                      at("text '$'"),
+                      at("picture rod"),
+                      at("picture knob"),
+                      at("fill 84,196,157,229"),
+                      at("fill 158,196,231,229")};
   EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
   EXPECT_EQ(c.back().rfind("text 'Exit'", 0), 0u) << "the buttons are painted last";
 }
@@ -256,9 +272,9 @@ TEST(FormGame, AWholeGameThroughTheWindow) {
   p.calls.clear();
   p.answers = {1};
   f.Click(250, 42);
-  EXPECT_EQ(p.calls, (std::vector<std::string>{"repaint", "repaint", "repaint", "repaint",
-                                               "repaint", "repaint", "box 'DRELPOT!' 0 ''",
-                                               "repaint"}))
+  EXPECT_EQ(p.calls,
+            (std::vector<std::string>{"repaint", "repaint", "repaint", "repaint", "repaint",
+                                      "repaint", "box 'DRELPOT!' 0 ''", "repaint"}))
       << "every write is shown at once";
   EXPECT_EQ(f.form->ReadText(Display::lblMoney), "240");
   // New Game answered No, then Yes.
@@ -268,7 +284,8 @@ TEST(FormGame, AWholeGameThroughTheWindow) {
   EXPECT_EQ(f.form->ReadText(Display::lbl1), "7");
   p.answers = {mb::kIdYes};
   f.Click(120, 210);
-  for (Display d : {Display::lbl1, Display::lbl2, Display::lbl3}) EXPECT_EQ(f.form->ReadText(d), "0");
+  for (Display d : {Display::lbl1, Display::lbl2, Display::lbl3})
+    EXPECT_EQ(f.form->ReadText(d), "0");
   EXPECT_EQ(f.form->ReadText(Display::lblMoney), "100");
   // Exit answered Yes.
   p.answers = {mb::kIdYes};

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <limits>
 
-#include "tests/reference_shapes.h"
 #include "controls/twips.h"
+#include "tests/reference_shapes.h"
 
 namespace drel {
 namespace {
@@ -19,12 +19,14 @@ struct OutlineCase {
   MachineOutline expected;
 };
 
+// clang-format off
 const OutlineCase kOutlines[] = {
     {15, 15, {{60, 27, 247, 205, 196, 272}, {62, 99, 245, 245}, {244, 54, 253, 181}, {237, 29, 265, 57}}},
     {12, 12, {{75, 34, 309, 256, 245, 340}, {78, 124, 306, 306}, {305, 68, 316, 226}, {296, 36, 331, 71}}},
     {10, 10, {{90, 40, 370, 308, 294, 408}, {93, 148, 368, 368}, {366, 81, 380, 272}, {356, 44, 398, 86}}},
     {15, 12, {{60, 34, 247, 256, 196, 340}, {62, 124, 245, 306}, {244, 68, 253, 226}, {237, 36, 265, 71}}},
 };
+// clang-format on
 
 TEST(ComputeMachineOutline, GivesTheShapeTableAtEachDensity) {
   for (const auto& c : kOutlines) {
@@ -33,12 +35,12 @@ TEST(ComputeMachineOutline, GivesTheShapeTableAtEachDensity) {
 }
 
 TEST(TwipsToPixels, RoundsExactHalvesToEven) {
-  EXPECT_EQ(TwipsToPixels(930, 12), 78);   // 77.5
-  EXPECT_EQ(TwipsToPixels(810, 12), 68);   // 67.5
-  EXPECT_EQ(TwipsToPixels(405, 10), 40);   // 40.5
-  EXPECT_EQ(TwipsToPixels(3075, 10), 308); // 307.5
-  EXPECT_EQ(TwipsToPixels(3705, 10), 370); // 370.5
-  EXPECT_EQ(TwipsToPixels(-15, 10), -2);   // -1.5
+  EXPECT_EQ(TwipsToPixels(930, 12), 78);    // 77.5
+  EXPECT_EQ(TwipsToPixels(810, 12), 68);    // 67.5
+  EXPECT_EQ(TwipsToPixels(405, 10), 40);    // 40.5
+  EXPECT_EQ(TwipsToPixels(3075, 10), 308);  // 307.5
+  EXPECT_EQ(TwipsToPixels(3705, 10), 370);  // 370.5
+  EXPECT_EQ(TwipsToPixels(-15, 10), -2);    // -1.5
 }
 
 TEST(TwipsToPixels, DividesInDoubleWithoutNarrowingTheQuotient) {
@@ -50,9 +52,13 @@ TEST(TwipsToPixels, DividesInDoubleWithoutNarrowingTheQuotient) {
 }
 
 TEST(TwipsToPixels, RejectsValuesThatGiveNoPixels) {
-  const float bad[] = {0.0f, -0.0f, -15.0f, std::numeric_limits<float>::infinity(),
+  const float bad[] = {0.0f,
+                       -0.0f,
+                       -15.0f,
+                       std::numeric_limits<float>::infinity(),
                        -std::numeric_limits<float>::infinity(),
-                       std::numeric_limits<float>::quiet_NaN(), 1e-7f,
+                       std::numeric_limits<float>::quiet_NaN(),
+                       1e-7f,
                        std::numeric_limits<float>::denorm_min()};
   for (float tpp : bad) {
     EXPECT_THROW(ComputeMachineOutline(tpp, 15), TwipsError) << tpp;
@@ -81,14 +87,15 @@ TEST(MachineRegion, At96DpiEqualsTheWindowsOutline) {
 TEST(MachineRegion, IsTheUnionOfItsFourShapes) {
   for (const auto& c : kOutlines) {
     const auto& o = c.expected;
-    Region expected = Region::RoundRect(o.cabinet.left, o.cabinet.top, o.cabinet.right,
-                                        o.cabinet.bottom, o.cabinet.ellipseWidth,
-                                        o.cabinet.ellipseHeight);
+    Region expected =
+        Region::RoundRect(o.cabinet.left, o.cabinet.top, o.cabinet.right, o.cabinet.bottom,
+                          o.cabinet.ellipseWidth, o.cabinet.ellipseHeight);
     expected = Union(expected, Region::Rectangle(o.lowerBody.left, o.lowerBody.top,
                                                  o.lowerBody.right, o.lowerBody.bottom));
-    expected = Union(expected, Region::Rectangle(o.armShaft.left, o.armShaft.top,
-                                                 o.armShaft.right, o.armShaft.bottom));
-    expected = Union(expected, Region::Ellipse(o.knob.left, o.knob.top, o.knob.right, o.knob.bottom));
+    expected = Union(expected, Region::Rectangle(o.armShaft.left, o.armShaft.top, o.armShaft.right,
+                                                 o.armShaft.bottom));
+    expected =
+        Union(expected, Region::Ellipse(o.knob.left, o.knob.top, o.knob.right, o.knob.bottom));
     EXPECT_EQ(MachineRegion(c.x, c.y), expected);
   }
 }
@@ -121,8 +128,8 @@ struct RecordingRegionApi {
                 std::to_string(h));
   }
   Handle CreateEllipticRgn(int l, int t, int r, int b) {
-    return Make("ellipse " + std::to_string(l) + "," + std::to_string(t) + "," +
-                std::to_string(r) + "," + std::to_string(b));
+    return Make("ellipse " + std::to_string(l) + "," + std::to_string(t) + "," + std::to_string(r) +
+                "," + std::to_string(b));
   }
   void CombineRgn(Handle& d, const Handle& a, const Handle& b, int mode) {
     calls.push_back("combine " + std::to_string(d.id) + " " + std::to_string(a.id) + " " +

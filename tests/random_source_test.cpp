@@ -23,7 +23,8 @@ TEST(RandomSource, DrawsTheNineDigitsEvenly) {
   RandomSource source(12345);
   std::array<int, 10> counts{};
   constexpr int kDraws = 900'000;
-  for (int k = 0; k < kDraws; ++k) ++counts.at(static_cast<std::size_t>(DigitFromRandom(source.Next())));
+  for (int k = 0; k < kDraws; ++k)
+    ++counts.at(static_cast<std::size_t>(DigitFromRandom(source.Next())));
   EXPECT_EQ(counts[0], 0);
   for (int digit = 1; digit <= 9; ++digit) {
     // 100000 expected; a fair source stays well within 1%.

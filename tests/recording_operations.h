@@ -13,10 +13,14 @@ namespace drel::testing {
 
 inline const char* DisplayName(Display d) {
   switch (d) {
-    case Display::lbl1: return "lbl1";
-    case Display::lbl2: return "lbl2";
-    case Display::lbl3: return "lbl3";
-    case Display::lblMoney: return "lblMoney";
+    case Display::lbl1:
+      return "lbl1";
+    case Display::lbl2:
+      return "lbl2";
+    case Display::lbl3:
+      return "lbl3";
+    case Display::lblMoney:
+      return "lblMoney";
   }
   return "?";
 }
@@ -24,7 +28,9 @@ inline const char* DisplayName(Display d) {
 class RecordingOperations : public RuleOperations {
  public:
   RecordingOperations() {
-    texts_ = {{Display::lbl1, "0"}, {Display::lbl2, "0"}, {Display::lbl3, "0"},
+    texts_ = {{Display::lbl1, "0"},
+              {Display::lbl2, "0"},
+              {Display::lbl3, "0"},
               {Display::lblMoney, "100"}};
   }
 
@@ -63,6 +69,8 @@ class RecordingOperations : public RuleOperations {
 };
 
 // The random value that draws a given digit: the middle of its ninth of [0, 1).
-inline float RandomFor(int digit) { return (static_cast<float>(digit) - 0.5f) / 9.0f; }
+inline float RandomFor(int digit) {
+  return (static_cast<float>(digit) - 0.5f) / 9.0f;
+}
 
 }  // namespace drel::testing

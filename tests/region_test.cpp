@@ -33,11 +33,14 @@ std::string Describe(const std::vector<Rect>& rects) {
 // bands. Pixel sets are what must agree, so the expected rectangles are brought into our form.
 Region FromRects(const std::vector<Rect>& rects) {
   Region region;
-  for (const auto& r : rects) region = Union(region, Region::Rectangle(r.left, r.top, r.right, r.bottom));
+  for (const auto& r : rects)
+    region = Union(region, Region::Rectangle(r.left, r.top, r.right, r.bottom));
   return region;
 }
 
-TEST(RegionReference, FileHoldsShapes) { ASSERT_GE(Reference().size(), 30u); }
+TEST(RegionReference, FileHoldsShapes) {
+  ASSERT_GE(Reference().size(), 30u);
+}
 
 TEST(RegionReference, EveryShapeGivesExactlyTheWindowsRectangles) {
   for (const auto& shape : Reference()) {
@@ -52,7 +55,7 @@ TEST(RegionReference, EveryShapeGivesExactlyTheWindowsRectangles) {
 struct Size {
   int width, height;
 };
-const Size kSizes[] = {{1, 1}, {2, 2}, {3, 3}, {4, 7}, {7, 4}, {10, 8},  {27, 27},
+const Size kSizes[] = {{1, 1},   {2, 2},   {3, 3},  {4, 7},  {7, 4},   {10, 8},    {27, 27},
                        {28, 28}, {33, 30}, {1, 50}, {50, 1}, {90, 11}, {186, 177}, {12, 84}};
 
 TEST(RegionRectangle, CoversWidthTimesHeightPixels) {

@@ -31,7 +31,9 @@ TEST(Spin, ThreeOfAKindPaysThePairsThenTheTopPrizeAfterTheBox) {
 struct PairCase {
   int a, b, c;
 };
-void PrintTo(const PairCase& c, std::ostream* out) { *out << c.a << c.b << c.c; }
+void PrintTo(const PairCase& c, std::ostream* out) {
+  *out << c.a << c.b << c.c;
+}
 class SpinPair : public ::testing::TestWithParam<PairCase> {};
 
 TEST_P(SpinPair, OnePairPaysTenAndShowsNoBox) {
@@ -55,8 +57,8 @@ TEST(Spin, ThreeDifferentDigitsWriteOnlyTheReels) {
   RecordingOperations ops;
   ScriptDigits(ops, 1, 2, 3);
   lblArm_Click(ops);
-  EXPECT_EQ(ops.calls, (Calls{"random", "random", "random", "write lbl1 1", "write lbl2 2",
-                              "write lbl3 3"}));
+  EXPECT_EQ(ops.calls,
+            (Calls{"random", "random", "random", "write lbl1 1", "write lbl2 2", "write lbl3 3"}));
   EXPECT_EQ(ops.Text(Display::lblMoney), "100");
 }
 
@@ -109,12 +111,13 @@ TEST(Money, ParsesWhatTheGameWrites) {
 }
 
 TEST(Money, ForeignTextNeverCrashesAndNeverWritesNonDigits) {
-  for (const char* text : {"", "abc", "-5", " 12", "1e9", "12.5", "$100",
-                           "99999999999999999999999999999999999999999999999999999999999999999999"
-                           "99999999999999999999999999999999999999999999999999999999999999999999"
-                           "99999999999999999999999999999999999999999999999999999999999999999999"
-                           "99999999999999999999999999999999999999999999999999999999999999999999"
-                           "99999999999999999999999999999999999999999999999999999999999999999999"}) {
+  for (const char* text :
+       {"", "abc", "-5", " 12", "1e9", "12.5", "$100",
+        "99999999999999999999999999999999999999999999999999999999999999999999"
+        "99999999999999999999999999999999999999999999999999999999999999999999"
+        "99999999999999999999999999999999999999999999999999999999999999999999"
+        "99999999999999999999999999999999999999999999999999999999999999999999"
+        "99999999999999999999999999999999999999999999999999999999999999999999"}) {
     RecordingOperations ops;
     ops.Set(Display::lblMoney, text);
     ScriptDigits(ops, 3, 3, 8);
@@ -142,7 +145,9 @@ struct AnswerCase {
   int answer;
   Calls after;  // what follows the question
 };
-void PrintTo(const AnswerCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const AnswerCase& c, std::ostream* out) {
+  *out << c.name;
+}
 class CommandAnswer : public ::testing::TestWithParam<AnswerCase> {};
 
 TEST_P(CommandAnswer, DoesExactlyWhatTheAnswerAsks) {

@@ -19,15 +19,21 @@ constexpr std::size_t kLbl1 = 17;
 
 constexpr std::size_t NumberOf(Display display) {
   switch (display) {
-    case Display::lbl1: return kLbl1;
-    case Display::lbl2: return kLbl2;
-    case Display::lbl3: return kLbl3;
-    case Display::lblMoney: return kLblMoney;
+    case Display::lbl1:
+      return kLbl1;
+    case Display::lbl2:
+      return kLbl2;
+    case Display::lbl3:
+      return kLbl3;
+    case Display::lblMoney:
+      return kLblMoney;
   }
   return kLblMoney;
 }
 
-const ControlDesign& Design(std::size_t number) { return kControls[number - 1]; }
+const ControlDesign& Design(std::size_t number) {
+  return kControls[number - 1];
+}
 
 bool TakesMouse(Kind kind) {
   return kind == Kind::BevelButton || kind == Kind::Label || kind == Kind::Picture;
@@ -65,7 +71,8 @@ ShapedForm::ShapedForm(FormPlatform& platform)
                                   [this] { platform_.RepaintNow(); }}),
       command2_(Button::Container{[this] { Command2_Click(*this); }, nullptr,
                                   [this] { platform_.RepaintNow(); }}) {
-  for (std::size_t k = 0; k < kControls.size(); ++k) captions_[k] = std::string(kControls[k].caption);
+  for (std::size_t k = 0; k < kControls.size(); ++k)
+    captions_[k] = std::string(kControls[k].caption);
   command1_.UserControl_ReadProperties(Command1Record().properties);
   command2_.UserControl_ReadProperties(Command2Record().properties);
 }
@@ -85,9 +92,13 @@ void ShapedForm::Form_Load() {
   platform_.SetWindowRegion(shapes);
 }
 
-void ShapedForm::Form_MouseDown(MouseButton, int, float, float) { platform_.StartSystemMove(); }
+void ShapedForm::Form_MouseDown(MouseButton, int, float, float) {
+  platform_.StartSystemMove();
+}
 
-std::string ShapedForm::ReadText(Display display) const { return captions_[NumberOf(display) - 1]; }
+std::string ShapedForm::ReadText(Display display) const {
+  return captions_[NumberOf(display) - 1];
+}
 
 void ShapedForm::WriteText(Display display, std::string_view text) {
   captions_[NumberOf(display) - 1] = std::string(text);
@@ -144,8 +155,8 @@ MousePoint ShapedForm::ToButton(std::size_t number, MousePoint point) const {
 void ShapedForm::MouseDown(MouseButton button, int shiftState, MousePoint point) {
   if (capturedButton_ != 0) {
     // A further press while a button holds the mouse goes to that button.
-    CapturingButton().MouseDown(button, shiftState, ToButton(capturedButton_, point),
-                                         tpp_.x, tpp_.y);
+    CapturingButton().MouseDown(button, shiftState, ToButton(capturedButton_, point), tpp_.x,
+                                tpp_.y);
     return;
   }
   const auto hit = HitTest(point);

@@ -12,7 +12,9 @@ std::uint32_t U32(std::span<const std::uint8_t> b, std::size_t at) {
   return U16(b, at) | (U16(b, at + 2) << 16);
 }
 
-std::size_t RowBytes(std::uint32_t width, std::uint32_t bits) { return ((width * bits + 31) / 32) * 4; }
+std::size_t RowBytes(std::uint32_t width, std::uint32_t bits) {
+  return ((width * bits + 31) / 32) * 4;
+}
 
 }  // namespace
 

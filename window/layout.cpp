@@ -13,14 +13,21 @@ PropertyBag ButtonProperties(std::string_view caption) {
 
 }  // namespace
 
-ButtonRecord Command1Record() { return {"Command1", kButtonClassId, ButtonProperties("New Game")}; }
-ButtonRecord Command2Record() { return {"Command2", kButtonClassId, ButtonProperties("Exit")}; }
+ButtonRecord Command1Record() {
+  return {"Command1", kButtonClassId, ButtonProperties("New Game")};
+}
+ButtonRecord Command2Record() {
+  return {"Command2", kButtonClassId, ButtonProperties("Exit")};
+}
 
 PictureSize SizeOf(Picture picture) {
   switch (picture) {
-    case Picture::Wood: return {450, 450};
-    case Picture::KnobBall: return {29, 29};
-    case Picture::ShaftRod: return {10, 480};
+    case Picture::Wood:
+      return {450, 450};
+    case Picture::KnobBall:
+      return {29, 29};
+    case Picture::ShaftRod:
+      return {10, 480};
   }
   return {0, 0};
 }

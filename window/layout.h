@@ -52,6 +52,7 @@ inline constexpr OleColor kGreen = 0x0000FF00;
 inline constexpr OleColor kPanel = 0x00043060;
 
 // Number 1 is the front-most. Index k here is control number k + 1.
+// clang-format off
 inline constexpr std::array<ControlDesign, 18> kControls = {{
     {.name = "Command2", .kind = Kind::BevelButton, .left = 2370, .top = 2940, .width = 1095, .height = 495},
     {.name = "Command1", .kind = Kind::BevelButton, .left = 1260, .top = 2940, .width = 1095, .height = 495},
@@ -87,6 +88,7 @@ inline constexpr std::array<ControlDesign, 18> kControls = {{
     {.name = "Label1", .kind = Kind::Label, .left = 1440, .top = 480, .width = 1815, .height = 735,
      .caption = "DREL", .foreColor = syscolor::kButtonHighlight, .font = kTitleFont},
 }};
+// clang-format on
 
 // The persisted records of the two bevel buttons, as the window's design data keeps them.
 // Each names the control's class by its identifier; the two extents are the container's own.

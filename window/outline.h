@@ -40,8 +40,8 @@ typename Api::Handle BuildMachineRegion(Api& api, const MachineOutline& o) {
   auto outline = api.CreateRectRgn(0, 0, 0, 0);
   {
     const auto& c = o.cabinet;
-    auto cabinet = api.CreateRoundRectRgn(c.left, c.top, c.right, c.bottom, c.ellipseWidth,
-                                          c.ellipseHeight);
+    auto cabinet =
+        api.CreateRoundRectRgn(c.left, c.top, c.right, c.bottom, c.ellipseWidth, c.ellipseHeight);
     api.CombineRgn(outline, cabinet, cabinet, kRgnCopy);
   }
   {

@@ -28,7 +28,8 @@ class LatticeEllipse {
 
   // The columns [first, last] that row y covers, or false for an empty row.
   bool Row(std::int32_t y, std::int32_t& first, std::int32_t& last) const {
-    const std::int64_t reach = reach_[static_cast<std::size_t>(std::llabs(2 * std::int64_t{y} - b_))];
+    const std::int64_t reach =
+        reach_[static_cast<std::size_t>(std::llabs(2 * std::int64_t{y} - b_))];
     if (reach < 0) return false;
     first = static_cast<std::int32_t>((a_ - reach) / 2);
     last = static_cast<std::int32_t>((a_ + reach) / 2);
@@ -168,8 +169,9 @@ void Region::AppendBand(std::int32_t top, std::int32_t bottom, std::vector<Span>
 }
 
 const std::vector<Region::Span>* Region::SpansAt(std::int32_t y) const {
-  const auto it = std::upper_bound(bands_.begin(), bands_.end(), y,
-                                   [](std::int32_t value, const Band& band) { return value < band.bottom; });
+  const auto it =
+      std::upper_bound(bands_.begin(), bands_.end(), y,
+                       [](std::int32_t value, const Band& band) { return value < band.bottom; });
   if (it == bands_.end() || y < it->top) return nullptr;
   return &it->spans;
 }
@@ -189,7 +191,8 @@ Region Union(const Region& a, const Region& b) {
   for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
     std::vector<Region::Span> spans;
     for (const Region* region : {&a, &b}) {
-      if (const auto* s = region->SpansAt(edges[k])) spans.insert(spans.end(), s->begin(), s->end());
+      if (const auto* s = region->SpansAt(edges[k]))
+        spans.insert(spans.end(), s->begin(), s->end());
     }
     std::sort(spans.begin(), spans.end(),
               [](const Region::Span& x, const Region::Span& y) { return x.left < y.left; });
@@ -237,7 +240,8 @@ Rect Region::Bounds() const {
 std::vector<Rect> Region::Rects() const {
   std::vector<Rect> rects;
   for (const auto& band : bands_) {
-    for (const auto& span : band.spans) rects.push_back({span.left, band.top, span.right, band.bottom});
+    for (const auto& span : band.spans)
+      rects.push_back({span.left, band.top, span.right, band.bottom});
   }
   return rects;
 }

@@ -76,11 +76,13 @@ class RecordingCanvas : public Canvas {
   static std::string Str(Rgb c) {
     return std::to_string(c.red) + "/" + std::to_string(c.green) + "/" + std::to_string(c.blue);
   }
-  void FillRect(const PixelRect& r, Rgb c) override { calls.push_back("fill " + Str(r) + " " + Str(c)); }
+  void FillRect(const PixelRect& r, Rgb c) override {
+    calls.push_back("fill " + Str(r) + " " + Str(c));
+  }
   void DrawLine(int x0, int y0, int x1, int y1, int w, Rgb c) override {
     calls.push_back("line " + std::to_string(x0) + "," + std::to_string(y0) + "-" +
-                    std::to_string(x1) + "," + std::to_string(y1) + " w" + std::to_string(w) +
-                    " " + Str(c));
+                    std::to_string(x1) + "," + std::to_string(y1) + " w" + std::to_string(w) + " " +
+                    Str(c));
   }
   void DrawText(const PixelRect& box, const PixelRect& clip, std::string_view text, const Font& f,
                 Rgb c, Alignment a) override {
@@ -90,8 +92,8 @@ class RecordingCanvas : public Canvas {
   }
   void DrawPicture(Picture p, int x, int y, const PixelRect& clip) override {
     static const char* names[] = {"wood", "knob", "rod"};
-    calls.push_back("picture " + std::string(names[static_cast<int>(p)]) + " " +
-                    std::to_string(x) + "," + std::to_string(y) + " clip " + Str(clip));
+    calls.push_back("picture " + std::string(names[static_cast<int>(p)]) + " " + std::to_string(x) +
+                    "," + std::to_string(y) + " clip " + Str(clip));
   }
 };
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "controls/twips.h"
-#include "game/operations.h"
 #include "frontend/qt/x11_move.h"
+#include "game/operations.h"
 #include "window/icon_file.h"
 
 namespace drel::qt {
@@ -38,9 +38,12 @@ QCursor LoadHandCursor() {
 
 MouseButton ToMouseButton(Qt::MouseButton button) {
   switch (button) {
-    case Qt::RightButton: return MouseButton::Right;
-    case Qt::MiddleButton: return MouseButton::Middle;
-    default: return MouseButton::Left;
+    case Qt::RightButton:
+      return MouseButton::Right;
+    case Qt::MiddleButton:
+      return MouseButton::Middle;
+    default:
+      return MouseButton::Left;
   }
 }
 
@@ -96,7 +99,8 @@ void DrelWindow::SetWindowRegion(const MachineOutline& shapes) {
   const Region outline = BuildMachineRegion(regions, shapes);
   std::vector<QRect> rects;
   for (const Rect& r : outline.Rects()) {
-    rects.emplace_back(r.left, r.top, r.right - r.left, r.bottom - r.top);  // right, bottom exclusive
+    rects.emplace_back(r.left, r.top, r.right - r.left,
+                       r.bottom - r.top);  // right, bottom exclusive
   }
   QRegion region;
   region.setRects(rects.data(), static_cast<int>(rects.size()));
@@ -116,7 +120,9 @@ void DrelWindow::ShowWindow() {
   activateWindow();
 }
 
-void DrelWindow::StartSystemMove() { dragPending_ = true; }
+void DrelWindow::StartSystemMove() {
+  dragPending_ = true;
+}
 
 void DrelWindow::SetCursor(Cursor cursor) {
   if (cursor == Cursor::Hand) {
@@ -149,7 +155,9 @@ int DrelWindow::MessageBox(std::string_view text, int flags, std::string_view ti
   return 2;                                              // closed otherwise: IDCANCEL
 }
 
-void DrelWindow::EndProgram() { std::_Exit(0); }
+void DrelWindow::EndProgram() {
+  std::_Exit(0);
+}
 
 void DrelWindow::paintEvent(QPaintEvent*) {
   QPainter painter(this);

@@ -8,8 +8,12 @@
 namespace drel::qt {
 namespace {
 
-QColor ToQColor(Rgb c) { return QColor(c.red, c.green, c.blue); }
-QRect ToQRect(const PixelRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+QColor ToQColor(Rgb c) {
+  return QColor(c.red, c.green, c.blue);
+}
+QRect ToQRect(const PixelRect& r) {
+  return QRect(r.left, r.top, r.Width(), r.Height());
+}
 
 }  // namespace
 

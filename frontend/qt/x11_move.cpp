@@ -2,8 +2,8 @@
 // current position, which would leave the window behind by the drag distance.
 #include "frontend/qt/x11_move.h"
 
-#include <QGuiApplication>
 #include <xcb/xcb.h>
+#include <QGuiApplication>
 
 #include <cstdlib>
 #include <memory>
@@ -29,7 +29,8 @@ bool ManagerSupports(xcb_connection_t* c, xcb_window_t root, xcb_atom_t feature)
       c, xcb_get_property(c, 0, root, Atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096), nullptr));
   if (!reply) return false;
   const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-  const int count = xcb_get_property_value_length(reply.get()) / static_cast<int>(sizeof(xcb_atom_t));
+  const int count =
+      xcb_get_property_value_length(reply.get()) / static_cast<int>(sizeof(xcb_atom_t));
   for (int k = 0; k < count; ++k) {
     if (atoms[k] == feature) return true;
   }
@@ -46,7 +47,7 @@ bool StartManagerMove(QWidget& window, QPoint pressGlobal) {
   const xcb_atom_t moveResize = Atom(c, "_NET_WM_MOVERESIZE");
   if (!ManagerSupports(c, screen->root, moveResize)) return false;
 
-  constexpr std::uint32_t kMove = 8;          // _NET_WM_MOVERESIZE_MOVE
+  constexpr std::uint32_t kMove = 8;  // _NET_WM_MOVERESIZE_MOVE
   constexpr std::uint32_t kLeftButton = 1;
   constexpr std::uint32_t kFromApplication = 1;
   // The manager grabs the pointer itself; the toolkit's grab from the press must go first.

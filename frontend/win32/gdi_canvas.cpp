@@ -13,8 +13,12 @@
 namespace drel::win32 {
 namespace {
 
-COLORREF ToColorRef(Rgb c) { return RGB(c.red, c.green, c.blue); }
-RECT ToRect(const PixelRect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
+COLORREF ToColorRef(Rgb c) {
+  return RGB(c.red, c.green, c.blue);
+}
+RECT ToRect(const PixelRect& r) {
+  return RECT{r.left, r.top, r.right, r.bottom};
+}
 
 // Decodes a JPEG resource into a bitmap of our own.
 GdiObject<HBITMAP> LoadJpeg(HINSTANCE instance, int id) {

@@ -22,7 +22,8 @@ class Pictures {
 
 class GdiCanvas : public Canvas {
  public:
-  GdiCanvas(HDC dc, const Pictures& pictures, int dpiY) : dc_(dc), pictures_(pictures), dpiY_(dpiY) {}
+  GdiCanvas(HDC dc, const Pictures& pictures, int dpiY)
+      : dc_(dc), pictures_(pictures), dpiY_(dpiY) {}
 
   void FillRect(const PixelRect& rect, Rgb color) override;
   void DrawLine(int x0, int y0, int x1, int y1, int width, Rgb color) override;

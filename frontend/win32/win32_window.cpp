@@ -49,8 +49,8 @@ Win32Window::Win32Window(HINSTANCE instance, RandomFunction random)
   RegisterClassExA(&windowClass);
   // No frame and no title bar; of the title-bar buttons only minimize is left on. The window is
   // created hidden and shown once its outline is in place.
-  window_ = CreateWindowExA(WS_EX_APPWINDOW, kClassName, "Drel", WS_POPUP | WS_MINIMIZEBOX, 0, 0,
-                            0, 0, nullptr, nullptr, instance, this);
+  window_ = CreateWindowExA(WS_EX_APPWINDOW, kClassName, "Drel", WS_POPUP | WS_MINIMIZEBOX, 0, 0, 0,
+                            0, nullptr, nullptr, instance, this);
   form_ = std::make_unique<ShapedForm>(static_cast<FormPlatform&>(*this));
   SetWindowPos(window_, nullptr, 0, 0, form_->PixelWidth(), form_->PixelHeight(),
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -82,23 +82,43 @@ LRESULT CALLBACK Win32Window::Procedure(HWND window, UINT message, WPARAM w, LPA
 
 LRESULT Win32Window::Handle(UINT message, WPARAM w, LPARAM l) {
   switch (message) {
-    case WM_PAINT: Paint(); return 0;
-    case WM_ERASEBKGND: return 1;  // the paint covers every pixel
-    case WM_LBUTTONDOWN: MouseDown(MouseButton::Left, w, l); return 0;
-    case WM_RBUTTONDOWN: MouseDown(MouseButton::Right, w, l); return 0;
-    case WM_MBUTTONDOWN: MouseDown(MouseButton::Middle, w, l); return 0;
-    case WM_LBUTTONUP: MouseUp(MouseButton::Left, w, l); return 0;
-    case WM_RBUTTONUP: MouseUp(MouseButton::Right, w, l); return 0;
-    case WM_MBUTTONUP: MouseUp(MouseButton::Middle, w, l); return 0;
-    case WM_MOUSEMOVE: form_->MouseMove(PointOf(l)); return 0;
+    case WM_PAINT:
+      Paint();
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // the paint covers every pixel
+    case WM_LBUTTONDOWN:
+      MouseDown(MouseButton::Left, w, l);
+      return 0;
+    case WM_RBUTTONDOWN:
+      MouseDown(MouseButton::Right, w, l);
+      return 0;
+    case WM_MBUTTONDOWN:
+      MouseDown(MouseButton::Middle, w, l);
+      return 0;
+    case WM_LBUTTONUP:
+      MouseUp(MouseButton::Left, w, l);
+      return 0;
+    case WM_RBUTTONUP:
+      MouseUp(MouseButton::Right, w, l);
+      return 0;
+    case WM_MBUTTONUP:
+      MouseUp(MouseButton::Middle, w, l);
+      return 0;
+    case WM_MOUSEMOVE:
+      form_->MouseMove(PointOf(l));
+      return 0;
     case WM_SETCURSOR:
       if (LOWORD(l) == HTCLIENT) {
         ::SetCursor(cursor_);
         return TRUE;
       }
       break;
-    case WM_DESTROY: PostQuitMessage(0); return 0;
-    default: break;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      break;
   }
   return DefWindowProcA(window_, message, w, l);
 }
@@ -175,7 +195,9 @@ int Win32Window::MessageBox(std::string_view text, int flags, std::string_view t
   return ::MessageBoxA(window_, t.c_str(), c.c_str(), static_cast<UINT>(flags));
 }
 
-void Win32Window::EndProgram() { ExitProcess(0); }
+void Win32Window::EndProgram() {
+  ExitProcess(0);
+}
 
 int RunDrel(HINSTANCE instance, Win32Window::RandomFunction random) {
   SetProcessDPIAware();  // lay out at the system's real dots per inch

@@ -40,7 +40,8 @@ std::vector<Rect> RectsOf(HRGN region) {
 
 Region FromRects(const std::vector<Rect>& rects) {
   Region region;
-  for (const Rect& r : rects) region = Union(region, Region::Rectangle(r.left, r.top, r.right, r.bottom));
+  for (const Rect& r : rects)
+    region = Union(region, Region::Rectangle(r.left, r.top, r.right, r.bottom));
   return region;
 }
 
@@ -59,10 +60,10 @@ bool WineLeftRowsUninitialised(const std::vector<Rect>& rects, const Shape& s) {
 }
 
 GdiObject<HRGN> Real(const Shape& s) {
-  return GdiObject<HRGN>(s.kind == Shape::Ellipse
-                             ? CreateEllipticRgn(s.left, s.top, s.right, s.bottom)
-                             : CreateRoundRectRgn(s.left, s.top, s.right, s.bottom,
-                                                  s.ellipseWidth, s.ellipseHeight));
+  return GdiObject<HRGN>(
+      s.kind == Shape::Ellipse
+          ? CreateEllipticRgn(s.left, s.top, s.right, s.bottom)
+          : CreateRoundRectRgn(s.left, s.top, s.right, s.bottom, s.ellipseWidth, s.ellipseHeight));
 }
 
 Region Ours(const Shape& s) {
@@ -125,9 +126,14 @@ TEST(RegionCrossCheck, RandomEllipsesAndRoundRectsMatchTheRealFunctions) {
 }
 
 TEST(RegionCrossCheck, TheOutlineMatchesAtEveryDensity) {
-  const std::pair<float, float> densities[] = {{15, 15}, {12, 12}, {10, 10}, {15, 12},
-                                               {12, 15}, {1440.0f / 108, 1440.0f / 108},
-                                               {1440.0f / 168, 1440.0f / 168}, {1440.0f / 200, 15}};
+  const std::pair<float, float> densities[] = {{15, 15},
+                                               {12, 12},
+                                               {10, 10},
+                                               {15, 12},
+                                               {12, 15},
+                                               {1440.0f / 108, 1440.0f / 108},
+                                               {1440.0f / 168, 1440.0f / 168},
+                                               {1440.0f / 200, 15}};
   for (const auto& [x, y] : densities) {
     const MachineOutline shapes = ComputeMachineOutline(x, y);
     GdiRegionApi gdi;

@@ -20,7 +20,8 @@ struct Rgb8 {
   int r, g, b;
 };
 inline Rgb8 Split(unsigned long p) {
-  return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
+  return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+          static_cast<int>(p & 0xFF)};
 }
 
 // The colour at (x, y) of a decoded picture.
@@ -65,7 +66,9 @@ class Game {
     std::this_thread::sleep_for(200ms);
   }
 
-  static int TwipsToPixelsOf(int twips, float tpp) { return TwipsToPixels(static_cast<float>(twips), tpp); }
+  static int TwipsToPixelsOf(int twips, float tpp) {
+    return TwipsToPixels(static_cast<float>(twips), tpp);
+  }
 
   XSession& session() { return session_; }
   Process& process() { return *process_; }

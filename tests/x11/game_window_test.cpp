@@ -107,7 +107,8 @@ class GameDrag : public ::testing::TestWithParam<bool> {};
 TEST_P(GameDrag, DraggingTheWoodMovesTheWindowByThePointersMotion) {
   Game game(96, GetParam());
   const auto start = game.Origin();
-  game.session().Drag(start.first + 70, start.second + 130, start.first + 70 + 43, start.second + 130 + 27);
+  game.session().Drag(start.first + 70, start.second + 130, start.first + 70 + 43,
+                      start.second + 130 + 27);
   const bool moved = game.session().WaitUntil([&] {
     return game.Origin() == std::pair{start.first + 43, start.second + 27};
   });
@@ -116,7 +117,9 @@ TEST_P(GameDrag, DraggingTheWoodMovesTheWindowByThePointersMotion) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, GameDrag, ::testing::Values(false, true),
-                         [](const auto& test) { return test.param ? "WithManager" : "WithoutManager"; });
+                         [](const auto& test) {
+                           return test.param ? "WithManager" : "WithoutManager";
+                         });
 
 TEST(GameWindow, NewGameAnsweredYesShowsTheStartPictureAgain) {
   Game game(96, false, "123");
@@ -179,7 +182,8 @@ TEST(GameWindowStartUp, ShapeIsInPlaceWhenTheWindowIsFirstMapped) {
   while (XPending(d) != 0) {
     XEvent e;
     XNextEvent(d, &e);
-    if (e.type == shapeEvent + ShapeNotify && reinterpret_cast<XShapeEvent*>(&e)->window == main) ++reshaped;
+    if (e.type == shapeEvent + ShapeNotify && reinterpret_cast<XShapeEvent*>(&e)->window == main)
+      ++reshaped;
   }
   EXPECT_EQ(reshaped, 0) << "the shape was set after the window was mapped";
 }

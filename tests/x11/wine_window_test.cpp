@@ -51,9 +51,10 @@ TEST(WineWindow, DraggingTheWoodMovesTheWindow) {
   const auto start = game.Origin();
   game.session().Drag(start.first + 70, start.second + 130, start.first + 70 + 43,
                       start.second + 130 + 27);
-  EXPECT_TRUE(game.session().WaitUntil(
-      [&] { return game.Origin() == std::pair{start.first + 43, start.second + 27}; }))
-      << "now at " << game.Origin().first << "," << game.Origin().second;
+  EXPECT_TRUE(game.session().WaitUntil([&] {
+    return game.Origin() == std::pair{start.first + 43, start.second + 27};
+  })) << "now at "
+      << game.Origin().first << "," << game.Origin().second;
 }
 
 }  // namespace

@@ -24,11 +24,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void Pause(int ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 // Windows come and go while the tests look at them (a message box closes); a request about one
 // that is gone is answered with an error, which Xlib's default handler would make fatal.
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+int IgnoreXError(Display*, XErrorEvent*) {
+  return 0;
+}
 
 std::vector<char*> CStrings(const std::vector<std::string>& strings) {
   std::vector<char*> out;
@@ -39,7 +43,8 @@ std::vector<char*> CStrings(const std::vector<std::string>& strings) {
 
 }  // namespace
 
-Process::Process(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
+Process::Process(const std::vector<std::string>& argv,
+                 const std::vector<std::string>& environment) {
   auto args = CStrings(argv);
   auto env = CStrings(environment);
   pid_ = fork();
@@ -89,10 +94,11 @@ XSession::XSession(int width, int height) {
   int fds[2];
   if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
   // -displayfd: the server picks a free display number and writes it back.
-  server_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen",
-                                           "0", std::to_string(width) + "x" + std::to_string(height) + "x24",
-                                           "-nolisten", "tcp", "-noreset"},
-                  std::vector<std::string>{"PATH=/usr/bin:/bin"});
+  server_.emplace(
+      std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                               std::to_string(width) + "x" + std::to_string(height) + "x24",
+                               "-nolisten", "tcp", "-noreset"},
+      std::vector<std::string>{"PATH=/usr/bin:/bin"});
   close(fds[1]);
   std::string number;
   char c;
@@ -190,7 +196,8 @@ std::optional<XSession::TopLevel> XSession::WaitForWindow(
   return std::nullopt;
 }
 
-bool XSession::WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+bool XSession::WaitUntil(const std::function<bool()>& condition,
+                         std::chrono::milliseconds timeout) {
   const auto end = Clock::now() + timeout;
   do {
     if (condition()) return true;
@@ -221,9 +228,9 @@ Region XSession::Shape(Window window) {
 }
 
 std::vector<unsigned long> XSession::Pixels(int x, int y, int width, int height) {
-  XImage* image = XGetImage(display_, DefaultRootWindow(display_), x, y,
-                            static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes,
-                            ZPixmap);
+  XImage* image =
+      XGetImage(display_, DefaultRootWindow(display_), x, y, static_cast<unsigned>(width),
+                static_cast<unsigned>(height), AllPlanes, ZPixmap);
   std::vector<unsigned long> pixels;
   if (image == nullptr) return pixels;
   for (int j = 0; j < height; ++j) {
@@ -233,7 +240,9 @@ std::vector<unsigned long> XSession::Pixels(int x, int y, int width, int height)
   return pixels;
 }
 
-unsigned long XSession::Pixel(int x, int y) { return Pixels(x, y, 1, 1).at(0); }
+unsigned long XSession::Pixel(int x, int y) {
+  return Pixels(x, y, 1, 1).at(0);
+}
 
 void XSession::MoveTo(int x, int y) {
   XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
@@ -283,7 +292,9 @@ XSession::PointerShape XSession::CurrentCursor() {
   return shape;
 }
 
-void XSession::Sync() { XSync(display_, False); }
+void XSession::Sync() {
+  XSync(display_, False);
+}
 
 void XSession::RequestClose(Window window) {
   XEvent event{};

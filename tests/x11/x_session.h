@@ -56,8 +56,9 @@ class XSession {
     int x, y, width, height;
   };
   std::vector<TopLevel> MappedTopLevels();
-  std::optional<TopLevel> WaitForWindow(const std::function<bool(const TopLevel&)>& match,
-                                        std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  std::optional<TopLevel> WaitForWindow(
+      const std::function<bool(const TopLevel&)>& match,
+      std::chrono::milliseconds timeout = std::chrono::seconds(10));
   bool WaitUntil(const std::function<bool()>& condition,
                  std::chrono::milliseconds timeout = std::chrono::seconds(5));
 

@@ -14,14 +14,17 @@ namespace {
 
 // Deterministic lattice noise, so every run draws the same pictures.
 double Hash(int x, int y, int seed) {
-  std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
+  std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u +
+                    static_cast<std::uint32_t>(y) * 668265263u +
                     static_cast<std::uint32_t>(seed) * 2246822519u;
   h = (h ^ (h >> 13)) * 1274126177u;
   h ^= h >> 16;
   return static_cast<double>(h & 0xFFFFFF) / 16777215.0;
 }
 
-double Smooth(double t) { return t * t * (3 - 2 * t); }
+double Smooth(double t) {
+  return t * t * (3 - 2 * t);
+}
 
 double ValueNoise(double x, double y, int seed) {
   const int x0 = static_cast<int>(std::floor(x));
@@ -82,8 +85,10 @@ Image KnobBall() {
   Image image(29, 29);
   for (int y = 0; y < 29; ++y) {
     for (int x = 0; x < 29; ++x) {
-      const double d = std::hypot(x - 7.0, y - 7.0) / 24.0;  // 0 at the highlight, ~1 at the far rim
-      Color c = d < 0.3 ? Mix(kCream, kPaleOrange, d / 0.3) : Mix(kPaleOrange, kYellow, (d - 0.3) / 0.6);
+      const double d =
+          std::hypot(x - 7.0, y - 7.0) / 24.0;  // 0 at the highlight, ~1 at the far rim
+      Color c =
+          d < 0.3 ? Mix(kCream, kPaleOrange, d / 0.3) : Mix(kPaleOrange, kYellow, (d - 0.3) / 0.6);
       image.at(x, y) = c;
     }
   }
@@ -158,7 +163,7 @@ PalettedIcon HandCursor() {
   for (int f = 0; f < 4; ++f) {
     const int left = 11 + f * 3;
     p.Fill(left, tops[f], left + 2, 14, kWhite);
-    p.Fill(left, tops[f], left, 13, kGrey);  // each finger outlined on its left
+    p.Fill(left, tops[f], left, 13, kGrey);                // each finger outlined on its left
     p.Fill(left + 2, tops[f] + 1, left + 2, 13, kSilver);  // shade between the fingers
     p.Set(left + 2, tops[f], kBlack);
   }

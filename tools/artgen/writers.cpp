@@ -12,10 +12,22 @@
 
 namespace artgen {
 
-const std::array<Color, 16> kStandardPalette = {{
-    {0, 0, 0}, {128, 0, 0}, {0, 128, 0}, {128, 128, 0}, {0, 0, 128}, {128, 0, 128},
-    {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0}, {0, 255, 0}, {255, 255, 0},
-    {0, 0, 255}, {255, 0, 255}, {0, 255, 255}, {255, 255, 255}}};
+const std::array<Color, 16> kStandardPalette = {{{0, 0, 0},
+                                                 {128, 0, 0},
+                                                 {0, 128, 0},
+                                                 {128, 128, 0},
+                                                 {0, 0, 128},
+                                                 {128, 0, 128},
+                                                 {0, 128, 128},
+                                                 {192, 192, 192},
+                                                 {128, 128, 128},
+                                                 {255, 0, 0},
+                                                 {0, 255, 0},
+                                                 {255, 255, 0},
+                                                 {0, 0, 255},
+                                                 {255, 0, 255},
+                                                 {0, 255, 255},
+                                                 {255, 255, 255}}};
 
 namespace {
 
@@ -85,7 +97,8 @@ void WriteJpeg(const std::string& path, const Image& image, int dotsPerInch, int
   jpeg_destroy_compress(&cinfo);
 }
 
-void WriteIconFile(const std::string& path, const PalettedIcon& icon, int type, int hotX, int hotY) {
+void WriteIconFile(const std::string& path, const PalettedIcon& icon, int type, int hotX,
+                   int hotY) {
   std::ofstream out(path, std::ios::binary);
   if (!out) throw std::runtime_error("cannot write " + path);
   constexpr unsigned kXorBytes = 32 * 16;  // 4 bits a pixel, rows already 4-byte aligned
@@ -124,14 +137,16 @@ void WriteIconFile(const std::string& path, const PalettedIcon& icon, int type, 
   for (int y = 31; y >= 0; --y) {  // bottom-up
     for (int x = 0; x < 32; x += 2) {
       const auto& row = icon.index[static_cast<std::size_t>(y)];
-      out.put(static_cast<char>((row[static_cast<std::size_t>(x)] << 4) | row[static_cast<std::size_t>(x + 1)]));
+      out.put(static_cast<char>((row[static_cast<std::size_t>(x)] << 4) |
+                                row[static_cast<std::size_t>(x + 1)]));
     }
   }
   for (int y = 31; y >= 0; --y) {
     for (int byte = 0; byte < 4; ++byte) {
       unsigned bits = 0;
       for (int bit = 0; bit < 8; ++bit) {
-        if (icon.mask[static_cast<std::size_t>(y)][static_cast<std::size_t>(byte * 8 + bit)]) bits |= 0x80u >> bit;
+        if (icon.mask[static_cast<std::size_t>(y)][static_cast<std::size_t>(byte * 8 + bit)])
+          bits |= 0x80u >> bit;
       }
       out.put(static_cast<char>(bits));
     }
