@@ -15,7 +15,7 @@ namespace {
 //
 // The boundary is traced as the lattice points nearest the curve by |F|: along each row where the
 // curve is steeper than 45 degrees (and the first row past that), along each column where it is
-// flatter. Each row of pixels then
+// still flatter half a pixel further out. Each row of pixels then
 // reaches out to the outermost boundary point on it. This is the pixel set the Windows region
 // functions produce for ellipses and rounded corners.
 class LatticeEllipse {
@@ -78,6 +78,11 @@ class LatticeEllipse {
     return static_cast<long double>(b_) * b_ * x >= static_cast<long double>(a_) * a_ * y;
   }
 
+  // A column's point counts where the curve is still flat half a pixel further out.
+  bool FlatTowardsNextColumn(std::int64_t x, std::int64_t y) const {
+    return static_cast<long double>(b_) * b_ * (x + 1) < static_cast<long double>(a_) * a_ * y;
+  }
+
   void Reach(std::int64_t y, std::int64_t x) {
     auto& r = reach_[static_cast<std::size_t>(y)];
     r = std::max<std::int64_t>(r, x);
@@ -100,7 +105,7 @@ class LatticeEllipse {
     for (std::int64_t x = a_ % 2; x <= a_; x += 2) {
       const std::int64_t y =
           Nearest(OnCurve(b_, a_, x), b_ % 2, b_, [&](std::int64_t v) { return Error(x, v); });
-      if (y >= 0 && !Steep(x, y)) Reach(y, x);
+      if (y >= 0 && FlatTowardsNextColumn(x, y)) Reach(y, x);
     }
   }
 

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <set>
 #include <sstream>
 #include <vector>
 
@@ -72,7 +71,7 @@ Region Ours(const Shape& s) {
              : Region::RoundRect(s.left, s.top, s.right, s.bottom, s.ellipseWidth, s.ellipseHeight);
 }
 
-// Random shapes whose corner ellipse is at least 8 pixels across either way and at most three
+// Random shapes whose corner ellipse is at least 8 pixels across either way and at most four
 // times as long as it is wide: every shape the outline can ask for at any density, and then some.
 std::vector<Shape> RandomShapes(int count, unsigned seed) {
   std::mt19937 random(seed);
@@ -94,16 +93,11 @@ std::vector<Shape> RandomShapes(int count, unsigned seed) {
       ew = std::min(ew, s.ellipseWidth);
       eh = std::min(eh, s.ellipseHeight);
     }
-    if (std::max(ew, eh) > 3 * std::min(ew, eh)) continue;
+    if (std::max(ew, eh) > 4 * std::min(ew, eh)) continue;
     shapes.push_back(s);
   }
   return shapes;
 }
-
-// Shapes of the random set where our tracing still differs from the real functions, by one pair
-// of rows near the top of a corner ellipse about twice as tall as it is wide. Listed so the gap
-// stays in view: a fix makes this test fail until the entry goes.
-const std::set<std::string> kKnownDifferences = {"RR 19 -50 101 136 58 130"};
 
 TEST(RegionCrossCheck, RandomEllipsesAndRoundRectsMatchTheRealFunctions) {
   int compared = 0, skipped = 0;
@@ -115,10 +109,6 @@ TEST(RegionCrossCheck, RandomEllipsesAndRoundRectsMatchTheRealFunctions) {
       continue;
     }
     ++compared;
-    if (kKnownDifferences.count(s.Name()) != 0) {
-      EXPECT_NE(Ours(s), FromRects(rects)) << s.Name() << " now matches: drop it from the list";
-      continue;
-    }
     EXPECT_EQ(Ours(s), FromRects(rects)) << s.Name();
   }
   std::printf("compared %d shapes, skipped %d that Wine left uninitialised\n", compared, skipped);
