@@ -1,7 +1,8 @@
-// Prints regions as their rectangles in test failures.
+// Regions in tests: printed as their rectangles in failures, and built from listed rectangles.
 #pragma once
 
 #include <ostream>
+#include <vector>
 
 #include "window/region.h"
 
@@ -13,6 +14,16 @@ inline void PrintTo(const Region& region, std::ostream* out) {
     *out << " [" << r.left << "," << r.top << "," << r.right << "," << r.bottom << ")";
   }
   *out << " }";
+}
+
+// The Windows functions list a fresh ellipse row by row; after a union the rows are coalesced into
+// bands. Pixel sets are what must agree, so listed rectangles are brought into our form.
+inline Region FromRects(const std::vector<Rect>& rects) {
+  Region region;
+  for (const Rect& r : rects) {
+    region = Union(region, Region::Rectangle(r.left, r.top, r.right, r.bottom));
+  }
+  return region;
 }
 
 }  // namespace drel

@@ -29,15 +29,6 @@ std::string Describe(const std::vector<Rect>& rects) {
   return text;
 }
 
-// The Windows functions list a fresh ellipse row by row; after a union the rows are coalesced into
-// bands. Pixel sets are what must agree, so the expected rectangles are brought into our form.
-Region FromRects(const std::vector<Rect>& rects) {
-  Region region;
-  for (const auto& r : rects)
-    region = Union(region, Region::Rectangle(r.left, r.top, r.right, r.bottom));
-  return region;
-}
-
 TEST(RegionReference, FileHoldsShapes) {
   ASSERT_GE(Reference().size(), 30u);
 }

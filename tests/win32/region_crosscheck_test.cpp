@@ -37,13 +37,6 @@ std::vector<Rect> RectsOf(HRGN region) {
   return out;
 }
 
-Region FromRects(const std::vector<Rect>& rects) {
-  Region region;
-  for (const Rect& r : rects)
-    region = Union(region, Region::Rectangle(r.left, r.top, r.right, r.bottom));
-  return region;
-}
-
 // Wine leaves rows of some very tall, narrow ellipses uninitialised; what it returns for them is
 // no valid region at all: empty rectangles, or rectangles outside the shape's bounds. Such an
 // answer says nothing about the shape and is skipped, by this test alone.
