@@ -189,7 +189,11 @@ void ShapedForm::MouseUp(MouseButton button, int shiftState, MousePoint point) {
 }
 
 void ShapedForm::MouseMove(MousePoint point) {
-  platform_.SetCursor(HitTest(point) == kLblArm ? Cursor::Hand : Cursor::Arrow);
+  // Pointer motion is frequent; the platform hears only of a change.
+  const Cursor wanted = HitTest(point) == kLblArm ? Cursor::Hand : Cursor::Arrow;
+  if (wanted == cursor_) return;
+  cursor_ = wanted;
+  platform_.SetCursor(wanted);
 }
 
 void ShapedForm::Paint(Canvas& canvas) const {

@@ -47,7 +47,6 @@ class ShapedForm : public RuleOperations {
   int PixelWidth() const { return pixelWidth_; }
   int PixelHeight() const { return pixelHeight_; }
   TwipsPerPixel Density() const { return tpp_; }
-  const Region& Outline() const { return outline_; }
 
   // Which control a point belongs to: its number in the stacking order (1 front-most), 0 for
   // the window's own surface, nothing outside the outline.
@@ -82,6 +81,7 @@ class ShapedForm : public RuleOperations {
   std::size_t capturedButton_ = 0;  // number of the button holding the mouse, or 0
   bool armPressed_ = false;         // a left press on lblArm awaits its release
   std::string_view focused_;
+  Cursor cursor_ = Cursor::Arrow;  // as last set on the platform
 };
 
 }  // namespace drel

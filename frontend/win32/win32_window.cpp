@@ -3,6 +3,7 @@
 
 #include <objbase.h>
 
+#include <cmath>
 #include <string>
 
 #include "controls/twips.h"
@@ -132,7 +133,9 @@ void Win32Window::Paint() {
   const HDC buffer = CreateCompatibleDC(dc);
   GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(dc, width, height));
   const HGDIOBJ old = SelectObject(buffer, bitmap.get());
-  GdiCanvas canvas(buffer, pictures_, ScreenDpi(LOGPIXELSY));
+  // Font points become pixels at the density the layout uses.
+  const int dpiY = static_cast<int>(std::lround(1440.0 / static_cast<double>(form_->Density().y)));
+  GdiCanvas canvas(buffer, pictures_, dpiY);
   form_->Paint(canvas);
   BitBlt(dc, 0, 0, width, height, buffer, 0, 0, SRCCOPY);
   SelectObject(buffer, old);
