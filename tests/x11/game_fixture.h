@@ -74,6 +74,8 @@ class Game {
   Process& process() { return *process_; }
   Window window() const { return window_.window; }
   float tpp() const { return tpp_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
   std::pair<int, int> Origin() { return session_.Position(window_.window); }
   unsigned long ScreenAt(int x, int y) {
     const auto [ox, oy] = session_.Position(window_.window);

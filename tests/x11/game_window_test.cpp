@@ -7,6 +7,7 @@
 
 #include <thread>
 
+#include "tests/x11/first_frame.h"
 #include "tests/x11/game_fixture.h"
 #include "window/outline.h"
 
@@ -42,6 +43,16 @@ TEST_P(GameAtDensity, OutsideTheOutlineTheScreenBehindShows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, GameAtDensity, ::testing::Values(96, 120));
+
+// Start-up may be made faster, never different: the first frame stays as recorded.
+class FirstFrame : public ::testing::TestWithParam<int> {};
+
+TEST_P(FirstFrame, IsThePictureRecordedForItsDensity) {
+  Game game(GetParam());
+  ExpectFirstFrameAsRecorded(game, "qt-" + std::to_string(GetParam()) + "dpi");
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, FirstFrame, ::testing::Values(96, 120, 144));
 
 TEST(GameWindow, TheKnobBallAndTheRodFillTheirShapesAt96Dpi) {
   Game game;

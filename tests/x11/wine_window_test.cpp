@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/region_printer.h"
+#include "tests/x11/first_frame.h"
 #include "tests/x11/game_fixture.h"
 #include "window/outline.h"
 
@@ -19,6 +20,11 @@ class WineGame : public Game {
 TEST(WineWindow, ShapeIsTheOutline) {
   WineGame game;
   EXPECT_EQ(game.session().Shape(game.window()), MachineRegion(15, 15));
+}
+
+TEST(WineWindow, FirstFrameIsThePictureRecorded) {
+  WineGame game;
+  ExpectFirstFrameAsRecorded(game, "wine-96dpi");
 }
 
 TEST(WineWindow, ThreeOfAKindOpensTheTopPrizeBox) {
