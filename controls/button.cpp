@@ -79,17 +79,24 @@ bool Button::MouseDown(MouseButton button, int shiftState, MousePoint point, flo
 }
 
 bool Button::MouseUp(MouseButton button, int shiftState, MousePoint point, float tppX, float tppY) {
-  const int bit = static_cast<int>(button);
-  if ((heldButtons_ & bit) == 0) return false;
-  heldButtons_ &= ~bit;
+  if ((heldButtons_ & static_cast<int>(button)) == 0) return false;
+  // One release ends the press of every held button: a release that never comes (taken by a
+  // modal box the click opened) cannot keep the mouse.
+  const bool clicked =
+      button == MouseButton::Left && leftPressedOnLabel_ && OverLabel1(point, tppX, tppY);
+  heldButtons_ = 0;
+  leftPressedOnLabel_ = false;
   // Release, then click: the bevel has risen before the container hears of the click.
   Label1_MouseUp(button, shiftState, static_cast<float>(point.x), static_cast<float>(point.y));
-  if (button == MouseButton::Left) {
-    const bool clicked = leftPressedOnLabel_ && OverLabel1(point, tppX, tppY);
-    leftPressedOnLabel_ = false;
-    if (clicked) Label1_Click();
-  }
+  if (clicked) Label1_Click();
   return true;
+}
+
+void Button::LoseCapture() {
+  if (heldButtons_ == 0) return;
+  heldButtons_ = 0;
+  leftPressedOnLabel_ = false;
+  SetLines(kRaised);
 }
 
 void Button::Paint(Canvas& canvas, int originX, int originY, float tppX, float tppY) const {

@@ -68,10 +68,13 @@ class Button {
   // the control is laid out at. Returns whether the control took the event.
   bool MouseDown(MouseButton button, int shiftState, MousePoint point, float tppX, float tppY);
   bool MouseUp(MouseButton button, int shiftState, MousePoint point, float tppX, float tppY);
-  // Whether a press on the caption holds the mouse until its release.
+  // Whether a press on the caption holds the mouse until a release.
   bool HasCapture() const { return heldButtons_ != 0; }
   // The mouse buttons held since a press on the caption, as MouseButton bits.
   int HeldButtons() const { return heldButtons_; }
+  // The container lost the mouse (a modal box, a grab, the focus elsewhere): the press ends as a
+  // release would end it, with the bevel raised, but clicks nothing.
+  void LoseCapture();
 
   // Paints at origin (device pixels), clipped to the control's own area.
   void Paint(Canvas& canvas, int originX, int originY, float tppX, float tppY) const;

@@ -154,15 +154,36 @@ TEST_F(ButtonFixture, ReleaseAnywhereRaisesButOnlyOverTheCaptionClicks) {
   EXPECT_TRUE(heard.empty());
 }
 
-TEST_F(ButtonFixture, TwoButtonsSinkOnceAndTheFirstReleaseRaises) {
+TEST_F(ButtonFixture, TwoButtonsSinkOnceAndTheFirstReleaseEndsBothPresses) {
   Press(MouseButton::Left, 36, 20);
   Press(MouseButton::Right, 36, 20);
   EXPECT_TRUE(Sunken());
-  Release(MouseButton::Right, 36, 20);
+  EXPECT_TRUE(Release(MouseButton::Right, 36, 20));
   EXPECT_FALSE(Sunken()) << "raised although the left button is still down";
-  EXPECT_TRUE(button.HasCapture());
-  Release(MouseButton::Left, 36, 20);
+  EXPECT_FALSE(button.HasCapture()) << "one release ends every press";
+  EXPECT_FALSE(Release(MouseButton::Left, 36, 20)) << "the left press ended with the right";
+  EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(ButtonFixture, TheLeftReleaseOfTwoClicksAndEndsTheOtherPress) {
+  Press(MouseButton::Right, 36, 20);
+  Press(MouseButton::Left, 36, 20);
+  EXPECT_TRUE(Release(MouseButton::Left, 36, 20));
   EXPECT_EQ(heard, (std::vector<std::string>{"click (raised)"}));
+  EXPECT_FALSE(button.HasCapture()) << "the right release, lost in a box, is not waited for";
+  EXPECT_FALSE(Release(MouseButton::Right, 36, 20));
+}
+
+TEST_F(ButtonFixture, LosingTheCaptureRaisesTheBevelAndClicksNothing) {
+  Press(MouseButton::Left, 36, 20);
+  button.LoseCapture();
+  EXPECT_FALSE(Sunken());
+  EXPECT_FALSE(button.HasCapture());
+  EXPECT_FALSE(Release(MouseButton::Left, 36, 20));
+  EXPECT_TRUE(heard.empty());
+  Press(MouseButton::Left, 36, 20);
+  Release(MouseButton::Left, 36, 20);
+  EXPECT_EQ(heard, (std::vector<std::string>{"click (raised)"})) << "the next click works";
 }
 
 TEST_F(ButtonFixture, TheTopStripTakesNoMouse) {

@@ -143,6 +143,214 @@ TEST(FormRouting, APressOnACaptionIsCapturedUntilRelease) {
   EXPECT_FALSE(f.Called("box"));
 }
 
+// Sequences of presses, releases, moves, boxes and lost captures, and what the form does after
+// each: whatever came before, the bevels are raised, a left click on the knob spins, a press on
+// the wood moves the window and Exit asks.
+namespace sequence {
+
+enum class Act { Down, Up, Move, Lost };
+struct Step {
+  Act act;
+  MouseButton button;
+  MousePoint at;
+};
+constexpr MousePoint kKnob{250, 42}, kWood{70, 130}, kTitle{150, 50}, kNewGame{120, 210},
+    kExit{190, 215}, kReel{150, 120}, kOutside{0, 0};
+constexpr MouseButton L = MouseButton::Left, R = MouseButton::Right, M = MouseButton::Middle;
+Step Down(MouseButton b, MousePoint p) {
+  return {Act::Down, b, p};
+}
+Step Up(MouseButton b, MousePoint p) {
+  return {Act::Up, b, p};
+}
+Step Move(MousePoint p) {
+  return {Act::Move, L, p};
+}
+Step Lost() {
+  return {Act::Lost, L, {}};
+}
+
+struct Case {
+  const char* name;
+  std::vector<Step> steps;
+  int spins, boxes, moves;        // during the steps
+  bool lostWhileBoxOpen = false;  // the platform reports the box taking the mouse
+  std::string digits = "123";     // the reels of the first spin
+};
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.name;
+}
+
+struct Outcome {
+  int spins = 0, boxes = 0, moves = 0;
+};
+
+class MouseSequence : public ::testing::TestWithParam<Case> {
+ protected:
+  FormFixture f;
+  ShapedForm& form() { return *f.form; }
+  Outcome Run(const std::vector<Step>& steps) {
+    f.platform.calls.clear();
+    const std::string before = form().ReadText(Display::lblMoney);
+    std::size_t randomsBefore = f.platform.randoms.size();
+    for (const Step& s : steps) {
+      switch (s.act) {
+        case Act::Down:
+          form().MouseDown(s.button, 0, s.at);
+          break;
+        case Act::Up:
+          form().MouseUp(s.button, 0, s.at);
+          break;
+        case Act::Move:
+          form().MouseMove(s.at);
+          break;
+        case Act::Lost:
+          form().MouseCaptureLost();
+          break;
+      }
+    }
+    Outcome o;
+    o.spins = static_cast<int>(randomsBefore - f.platform.randoms.size()) / 3;
+    for (const auto& c : f.platform.calls) {
+      if (c.rfind("box", 0) == 0) ++o.boxes;
+      if (c == "move") ++o.moves;
+    }
+    return o;
+  }
+};
+
+TEST_P(MouseSequence, LeavesTheWindowFreeForTheNextPress) {
+  const Case& c = GetParam();
+  for (char d : c.digits) f.platform.randoms.push_back(RandomFor(d - '0'));
+  for (int k = 0; k < 30; ++k) f.platform.randoms.push_back(RandomFor(1 + k % 3));
+  f.platform.answers = std::deque<int>(10, mb::kIdNo);
+  if (c.lostWhileBoxOpen) f.platform.whileBoxOpen = [this] { form().MouseCaptureLost(); };
+
+  const Outcome during = Run(c.steps);
+  EXPECT_EQ(during.spins, c.spins) << "spins during the sequence";
+  EXPECT_EQ(during.boxes, c.boxes) << "boxes during the sequence";
+  EXPECT_EQ(during.moves, c.moves) << "moves during the sequence";
+  f.platform.whileBoxOpen = nullptr;
+
+  EXPECT_EQ(form().Command1().Lines(), Button::kRaised);
+  EXPECT_EQ(form().Command2().Lines(), Button::kRaised);
+  EXPECT_FALSE(form().Command1().HasCapture());
+  EXPECT_FALSE(form().Command2().HasCapture());
+
+  const Outcome knob = Run({Down(L, kKnob), Up(L, kKnob)});
+  EXPECT_EQ(knob.spins, 1) << "the next knob click spins";
+  EXPECT_EQ(knob.moves, 0);
+  const Outcome wood = Run({Down(L, kWood), Up(L, kWood)});
+  EXPECT_EQ(wood.moves, 1) << "the next press on the wood moves the window";
+  EXPECT_EQ(wood.spins + wood.boxes, 0);
+  EXPECT_EQ(Run({Down(L, kExit), Up(L, kExit)}).boxes, 1) << "Exit asks";
+  EXPECT_EQ(f.platform.calls.front(), "repaint") << "the bevel sank at the press";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, MouseSequence,
+    ::testing::Values(
+        Case{"left click on the knob", {Down(L, kKnob), Up(L, kKnob)}, 1, 0, 0},
+        Case{"right click on the knob", {Down(R, kKnob), Up(R, kKnob)}, 0, 0, 0},
+        Case{"middle click on the knob", {Down(M, kKnob), Up(M, kKnob)}, 0, 0, 0},
+        Case{"knob press released on a reel", {Down(L, kKnob), Up(L, kReel)}, 0, 0, 0},
+        Case{"knob press, a move off it and back",
+             {Down(L, kKnob), Move(kWood), Move(kKnob), Up(L, kKnob)},
+             1,
+             0,
+             0},
+        Case{"press on the title released on the knob", {Down(L, kTitle), Up(L, kKnob)}, 0, 0, 0},
+        Case{"knob press, a right drag swallowing both releases, then title to knob",
+             {Down(L, kKnob), Down(R, kWood), Down(L, kTitle), Up(L, kKnob)},
+             0,
+             0,
+             1},
+        Case{"knob press whose release never came, then title to knob",
+             {Down(L, kKnob), Down(L, kTitle), Up(L, kKnob)},
+             0,
+             0,
+             0},
+        Case{"knob press, capture lost, release on the knob",
+             {Down(L, kKnob), Lost(), Up(L, kKnob)},
+             0,
+             0,
+             0},
+        Case{"left and right on the knob, right released first",
+             {Down(L, kKnob), Down(R, kKnob), Up(R, kKnob), Up(L, kKnob)},
+             0,
+             0,
+             0},
+        Case{"two buttons on New Game, left released first, right release lost in the box",
+             {Down(L, kNewGame), Down(R, kNewGame), Up(L, kNewGame)},
+             0,
+             1,
+             0},
+        Case{"the same, the box reported as taking the mouse",
+             {Down(L, kNewGame), Down(R, kNewGame), Up(L, kNewGame)},
+             0,
+             1,
+             0,
+             true},
+        Case{"two buttons on New Game, right released after the box",
+             {Down(L, kNewGame), Down(R, kNewGame), Up(L, kNewGame), Up(R, kNewGame)},
+             0,
+             1,
+             0},
+        Case{"two buttons on Exit, right released first, then left",
+             {Down(L, kExit), Down(R, kExit), Up(R, kExit), Up(L, kExit)},
+             0,
+             0,
+             0},
+        Case{"middle and left on Exit, left released first",
+             {Down(M, kExit), Down(L, kExit), Up(L, kExit)},
+             0,
+             1,
+             0},
+        Case{"press on New Game, capture lost, release on the caption",
+             {Down(L, kNewGame), Lost(), Up(L, kNewGame)},
+             0,
+             0,
+             0},
+        Case{
+            "press on New Game released over the knob", {Down(L, kNewGame), Up(L, kKnob)}, 0, 0, 0},
+        Case{"press on New Game, right press on the wood, both released",
+             {Down(L, kNewGame), Down(R, kWood), Up(R, kWood), Up(L, kWood)},
+             0,
+             0,
+             0},
+        Case{"right press on New Game, a left release it never saw",
+             {Down(R, kNewGame), Up(L, kNewGame)},
+             0,
+             0,
+             0},
+        Case{"a right drag of the wood", {Down(R, kWood), Move(kTitle), Up(R, kTitle)}, 0, 0, 1},
+        Case{"a middle drag of the wood", {Down(M, kWood), Up(M, kWood)}, 0, 0, 1},
+        Case{"releases without presses", {Up(L, kKnob), Up(R, kNewGame), Up(M, kWood)}, 0, 0, 0},
+        Case{"presses outside the outline", {Down(L, kOutside), Up(L, kKnob)}, 0, 0, 0},
+        Case{"three of a kind, a right press held through the box",
+             {Down(R, kTitle), Down(L, kKnob), Up(L, kKnob)},
+             1,
+             1,
+             0,
+             false,
+             "444"},
+        Case{"three of a kind, capture lost while the box is open",
+             {Down(L, kKnob), Up(L, kKnob)},
+             1,
+             1,
+             0,
+             true,
+             "444"}),
+    [](const auto& test) {
+      std::string name = test.param.name;
+      std::replace_if(
+          name.begin(), name.end(),
+          [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+      return name;
+    });
+
+}  // namespace sequence
+
 struct CursorCase {
   int x, y;
   Cursor cursor;
@@ -157,6 +365,21 @@ TEST(FormCursor, HandOverTheKnobArrowElsewhere) {
     f.form->MouseMove({c.x, c.y});
     EXPECT_EQ(f.platform.cursor, c.cursor) << c.x << "," << c.y;
   }
+}
+
+TEST(FormCursor, TheArrowShowsWhileABoxIsOpen) {
+  FormFixture f;
+  f.platform.randoms = {RandomFor(4), RandomFor(4), RandomFor(4)};
+  std::vector<Cursor> inBox;
+  f.platform.whileBoxOpen = [&] { inBox.push_back(f.platform.cursor); };
+  f.form->MouseMove({250, 42});
+  ASSERT_EQ(f.platform.cursor, Cursor::Hand);
+  f.Click(250, 42);  // three of a kind: the top-prize box
+  f.form->MouseMove({120, 210});
+  f.Click(120, 210);  // New Game's question
+  EXPECT_EQ(inBox, (std::vector<Cursor>{Cursor::Arrow, Cursor::Arrow}));
+  f.form->MouseMove({250, 42});
+  EXPECT_EQ(f.platform.cursor, Cursor::Hand) << "the hand is back over the knob after the box";
 }
 
 TEST(FormStartUp, AppliesTheOutlineBeforeShowingAndStartsWithTheDesignTexts) {

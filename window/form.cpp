@@ -159,6 +159,8 @@ void ShapedForm::MouseDown(MouseButton button, int shiftState, MousePoint point)
                                 tpp_.y);
     return;
   }
+  // A second left press means the release of the first never reached the window.
+  if (button == MouseButton::Left) armPressed_ = false;
   const auto hit = HitTest(point);
   if (!hit) return;
   if (Button* target = ButtonAt(*hit)) {
@@ -169,31 +171,53 @@ void ShapedForm::MouseDown(MouseButton button, int shiftState, MousePoint point)
   }
   if (*hit == kLblArm && button == MouseButton::Left) armPressed_ = true;
   if (*hit == 0) {
+    // The system's move takes the mouse, and with it every release of the presses before.
+    MouseCaptureLost();
     Form_MouseDown(button, shiftState, static_cast<float>(point.x), static_cast<float>(point.y));
   }
 }
 
 void ShapedForm::MouseUp(MouseButton button, int shiftState, MousePoint point) {
+  // Any release ends every press in progress; the capture ends before the release runs, since
+  // its click may open a modal box.
+  const bool armClicked = armPressed_ && button == MouseButton::Left && capturedButton_ == 0 &&
+                          HitTest(point) == kLblArm;
+  armPressed_ = false;
   if (capturedButton_ != 0) {
     Button& target = CapturingButton();
     const MousePoint local = ToButton(capturedButton_, point);
-    // The capture ends before the last release runs, since its click may open a modal question.
-    if (target.HeldButtons() == static_cast<int>(button)) capturedButton_ = 0;
-    target.MouseUp(button, shiftState, local, tpp_.x, tpp_.y);
+    capturedButton_ = 0;
+    // A release of a button it never saw pressed ends its press all the same.
+    if (!target.MouseUp(button, shiftState, local, tpp_.x, tpp_.y)) target.LoseCapture();
     return;
   }
-  if (armPressed_ && button == MouseButton::Left) {
-    armPressed_ = false;
-    if (HitTest(point) == kLblArm) lblArm_Click(*this);
-  }
+  if (armClicked) lblArm_Click(*this);
 }
 
 void ShapedForm::MouseMove(MousePoint point) {
+  ShowCursor(HitTest(point) == kLblArm ? Cursor::Hand : Cursor::Arrow);
+}
+
+void ShapedForm::MouseCaptureLost() {
+  armPressed_ = false;
+  if (capturedButton_ == 0) return;
+  Button& target = CapturingButton();
+  capturedButton_ = 0;
+  target.LoseCapture();
+}
+
+int ShapedForm::MessageBox(std::string_view text, int flags, std::string_view title) {
+  MouseCaptureLost();
+  // The window takes no input while the box is open, so no motion would reset a hand.
+  ShowCursor(Cursor::Arrow);
+  return platform_.MessageBox(text, flags, title);
+}
+
+void ShapedForm::ShowCursor(Cursor cursor) {
   // Pointer motion is frequent; the platform hears only of a change.
-  const Cursor wanted = HitTest(point) == kLblArm ? Cursor::Hand : Cursor::Arrow;
-  if (wanted == cursor_) return;
-  cursor_ = wanted;
-  platform_.SetCursor(wanted);
+  if (cursor == cursor_) return;
+  cursor_ = cursor;
+  platform_.SetCursor(cursor);
 }
 
 void ShapedForm::Paint(Canvas& canvas) const {

@@ -30,9 +30,8 @@ class ShapedForm : public RuleOperations {
   std::string ReadText(Display display) const override;
   void WriteText(Display display, std::string_view text) override;
   float RandomValue() override { return platform_.RandomValue(); }
-  int MessageBox(std::string_view text, int flags, std::string_view title) override {
-    return platform_.MessageBox(text, flags, title);
-  }
+  // A modal box takes the mouse: every press in progress ends and the arrow shows.
+  int MessageBox(std::string_view text, int flags, std::string_view title) override;
   void EndProgram() override { platform_.EndProgram(); }
   void ShowMainWindow() override { platform_.ShowWindow(); }
 
@@ -40,6 +39,9 @@ class ShapedForm : public RuleOperations {
   void MouseDown(MouseButton button, int shiftState, MousePoint point);
   void MouseUp(MouseButton button, int shiftState, MousePoint point);
   void MouseMove(MousePoint point);
+  // The platform took the mouse away (a modal box, a grab, the focus): every press in progress
+  // ends, so no later press goes to a control that missed its release.
+  void MouseCaptureLost();
 
   void Paint(Canvas& canvas) const;
 
@@ -65,6 +67,7 @@ class ShapedForm : public RuleOperations {
   Button* ButtonAt(std::size_t number);
   const Button* ButtonAt(std::size_t number) const;
   Button& CapturingButton();  // while capturedButton_ names one
+  void ShowCursor(Cursor cursor);
   MousePoint ToButton(std::size_t number, MousePoint point) const;
   void PaintControl(Canvas& canvas, std::size_t number) const;
   void PaintLabel(Canvas& canvas, const ControlDesign& design, const PixelRect& rect,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ class RecordingPlatform : public FormPlatform {
   bool shown = false;
   bool ended = false;
   Cursor cursor = Cursor::Arrow;
+  std::function<void()> whileBoxOpen;  // what the platform does while a box is open
 
   TwipsPerPixel ScreenTwipsPerPixel() const override { return density; }
   void SetWindowRegion(const MachineOutline& shapes) override {
@@ -51,6 +53,7 @@ class RecordingPlatform : public FormPlatform {
   void StartSystemMove() override { calls.push_back("move"); }
   void SetCursor(Cursor c) override { cursor = c; }
   int MessageBox(std::string_view text, int flags, std::string_view title) override {
+    if (whileBoxOpen) whileBoxOpen();
     return ScriptedMessageBox(calls, answers, text, flags, title);
   }
   void EndProgram() override {
