@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-20}
-scripts/deps.sh test
+scripts/deps.sh bench
 jobs=$(nproc)
 cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DDREL_BUILD_BENCH=ON -DDREL_BUILD_TESTS=OFF >/dev/null
 cmake --build build/bench -j "$jobs"

@@ -1,38 +1,117 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Drel needs to build, run and test; prints the apt-get line when it
-# cannot install them itself. Usage: scripts/deps.sh [build|test]
+# Installs the Debian packages a task needs, as root or through sudo; when it can do neither (or
+# sudo refuses) it prints the one command line to run as root, naming only what is missing.
+# Usage: scripts/deps.sh [TASK]...   TASK: build (the default), test, bench, screenshot
 set -euo pipefail
 
-build_packages=(cmake g++ make qt6-base-dev libjpeg62-turbo-dev libpng-dev libxcb1-dev
-                fonts-liberation2 fonts-dejavu-core fonts-lato)
-test_packages=(googletest libgtest-dev xvfb openbox x11-utils libx11-dev libxext-dev libxtst-dev
-               libxfixes-dev desktop-file-utils appstream dpkg-dev clang-format
-               g++-mingw-w64-i686-posix wine wine32:i386)
+# One package a line, so that the lists grow and merge without conflicts.
+# Building and playing the game: the play command installs these and nothing else.
+build=(
+  cmake
+  g++
+  make
+  qt6-base-dev
+  libjpeg62-turbo-dev
+  libpng-dev
+  libxcb1-dev
+  fonts-liberation2
+  fonts-dejavu-core
+  fonts-lato
+)
+# Everything the test suite builds with and calls, on top of the build list.
+test=(
+  git
+  googletest
+  libgtest-dev
+  xvfb
+  openbox
+  x11-utils
+  libx11-dev
+  libxext-dev
+  libxtst-dev
+  libxfixes-dev
+  desktop-file-utils
+  appstream
+  dpkg-dev
+  file
+  clang-format
+  g++-mingw-w64-i686-posix
+  wine
+  wine32:i386
+  debootstrap
+)
+# The benchmarks: the release builds for Linux and Windows, timed under Xvfb and Wine.
+bench=(
+  libbenchmark-dev
+  libx11-dev
+  libxext-dev
+  libxtst-dev
+  libxfixes-dev
+  xvfb
+  xauth
+  g++-mingw-w64-i686-posix
+  wine
+  wine32:i386
+)
+# The screenshot: the scripted game (built with the tests) on a plain Xvfb desktop, clicked and
+# grabbed.
+screenshot=(
+  googletest
+  libgtest-dev
+  libx11-dev
+  libxext-dev
+  libxtst-dev
+  libxfixes-dev
+  xvfb
+  x11-utils
+  x11-xserver-utils
+  xdotool
+  imagemagick
+)
 
-packages=("${build_packages[@]}")
-[ "${1:-build}" = test ] && packages+=("${test_packages[@]}")
+tasks=("$@")
+[ ${#tasks[@]} -gt 0 ] || tasks=(build)
+packages=("${build[@]}")
+for task in "${tasks[@]}"; do
+  case $task in
+    build) ;;
+    test) packages+=("${test[@]}") ;;
+    bench) packages+=("${bench[@]}") ;;
+    screenshot) packages+=("${screenshot[@]}") ;;
+    *) echo "deps.sh: unknown task '$task' (build, test, bench or screenshot)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
+  case " ${missing[*]} " in *" $p "*) continue ;; esac
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-if [ "$(id -u)" -eq 0 ]; then
-  sudo=()
-elif command -v sudo >/dev/null 2>&1; then
-  sudo=(sudo)
-else
-  echo "Drel needs these packages; as root, run:" >&2
-  printf '  %s\n' "dpkg --add-architecture i386 && apt-get update" >&2
-  echo "  apt-get install ${missing[*]}" >&2
-  exit 1
-fi
 # Wine runs the 32-bit Drel.exe, so its 32-bit half comes from the i386 architecture.
+add_i386=false
 if printf '%s\n' "${missing[@]}" | grep -q ':i386$' &&
    ! dpkg --print-foreign-architectures | grep -qx i386; then
-  "${sudo[@]}" dpkg --add-architecture i386
+  add_i386=true
 fi
+update=(apt-get update -o APT::Update::Error-Mode=any)
+install=(apt-get install --no-install-recommends "${missing[@]}")
+
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1 || ! sudo true; then
+    line="${update[*]} && ${install[*]}"
+    $add_i386 && line="dpkg --add-architecture i386 && $line"
+    echo "Drel needs these Debian packages: ${missing[*]}" >&2
+    echo "As root, run:" >&2
+    echo "  $line" >&2
+    exit 1
+  fi
+  as_root=(sudo)
+fi
+as_root() { "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "$@"; }
 echo "Installing: ${missing[*]}"
-"${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+$add_i386 && as_root dpkg --add-architecture i386
+as_root "${update[@]}" -qq
+as_root "${install[@]}" -y -qq -o DPkg::Lock::Timeout=900

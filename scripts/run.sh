@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Drel and opens the game.
+# The play command: installs what building and playing need, builds the game alone (no tests) in
+# build/play and opens it. A second run finds the build done and opens the game at once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh build
-cmake --preset default >/dev/null
-cmake --build --preset default -j "$(nproc)"
-exec build/default/frontend/qt/drel
+cmake --preset play >/dev/null
+cmake --build --preset play -j "$(nproc)"
+exec build/play/frontend/qt/drel

@@ -37,14 +37,14 @@ export DISPLAY=:$number
 "$prefix/bin/drel" >/dev/null 2>&1 &
 game=$!
 window=""
-for _ in $(seq 100); do
+for _ in $(seq 600); do
   window=$(xwininfo -root -tree 2>/dev/null | awk '/"Drel"/ && /273x272/ {print $1; exit}')
   [ -n "$window" ] && break
   sleep 0.1
 done
 [ -n "$window" ] || fail "the installed program showed no window captioned Drel"
 icon=""
-for _ in $(seq 50); do
+for _ in $(seq 300); do
   icon=$(xprop -id "$window" _NET_WM_ICON | grep '_NET_WM_ICON(CARDINAL) = ' || true)
   [ -n "$icon" ] && break
   sleep 0.1

@@ -90,7 +90,7 @@ class Game {
     return session_.Pixels(ox, oy, width_, height_);
   }
   // A message box, by its text's absence of a shape: any other mapped top-level window.
-  std::optional<XSession::TopLevel> WaitForBox(std::chrono::milliseconds timeout = 5s) {
+  std::optional<XSession::TopLevel> WaitForBox(std::chrono::milliseconds timeout = 30s) {
     return session_.WaitForWindow(
         [this](const XSession::TopLevel& t) { return t.window != window_.window; }, timeout);
   }

@@ -146,13 +146,13 @@ TEST(GameWindow, ExitAnsweredYesEndsTheProcess) {
   Game game;
   game.ClickAt(190, 214);  // Exit's caption
   game.AnswerWithEnter();
-  EXPECT_EQ(game.process().WaitForExit(5s), 0);
+  EXPECT_EQ(game.process().WaitForExit(30s), 0);
 }
 
 TEST(GameWindow, ClosedByTheWindowManagerTheProgramEnds) {
   Game game(96, true);
   game.session().RequestClose(game.window());
-  EXPECT_TRUE(game.process().WaitForExit(5s).has_value());
+  EXPECT_TRUE(game.process().WaitForExit(30s).has_value());
 }
 
 // The window is never seen as a rectangle: its shape is in place when it is first mapped and is

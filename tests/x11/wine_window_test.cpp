@@ -49,7 +49,7 @@ TEST(WineWindow, ExitAnsweredWithEnterEndsTheProcess) {
   WineGame game;
   game.ClickAt(190, 214);
   game.AnswerWithEnter();
-  EXPECT_TRUE(game.process().WaitForExit(10s).has_value());
+  EXPECT_TRUE(game.process().WaitForExit(30s).has_value());
 }
 
 TEST(WineWindow, DraggingTheWoodMovesTheWindow) {

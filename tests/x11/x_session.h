@@ -42,7 +42,12 @@ class XSession {
   XSession& operator=(const XSession&) = delete;
 
   Display* display() const { return display_; }
-  std::string Name() const { return ":" + std::to_string(number_); }
+  // Appended, not ":" + ...: GCC 12 warns falsely (-Wrestrict) on that concatenation.
+  std::string Name() const {
+    std::string name = ":";
+    name += std::to_string(number_);
+    return name;
+  }
   std::vector<std::string> Environment() const;
 
   void SetXftDpi(int dpi);
@@ -56,11 +61,13 @@ class XSession {
     int x, y, width, height;
   };
   std::vector<TopLevel> MappedTopLevels();
+  // The limits are generous: on a loaded two-core machine a start can take many seconds, and
+  // a wait that succeeds returns as soon as its condition holds.
   std::optional<TopLevel> WaitForWindow(
       const std::function<bool(const TopLevel&)>& match,
-      std::chrono::milliseconds timeout = std::chrono::seconds(10));
+      std::chrono::milliseconds timeout = std::chrono::seconds(60));
   bool WaitUntil(const std::function<bool()>& condition,
-                 std::chrono::milliseconds timeout = std::chrono::seconds(5));
+                 std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
   // Where a window's client area is on the screen.
   std::pair<int, int> Position(Window window);
