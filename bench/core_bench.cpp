@@ -21,6 +21,7 @@ class QuietPlatform : public drel::FormPlatform {
   void PlaceCentred(int, int) override {}
   void ShowWindow() override {}
   void RepaintNow() override {}
+  void TextChanged(drel::Display, std::string_view) override {}
   void StartSystemMove() override {}
   void SetCursor(drel::Cursor) override {}
   int MessageBox(std::string_view, int, std::string_view) override { return 1; }

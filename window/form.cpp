@@ -1,6 +1,8 @@
 // The main window's start-up, state, painting and mouse routing.
 #include "window/form.h"
 
+#include <utility>
+
 #include "controls/twips.h"
 #include "game/rules.h"
 #include "window/outline.h"
@@ -101,8 +103,22 @@ std::string ShapedForm::ReadText(Display display) const {
 }
 
 void ShapedForm::WriteText(Display display, std::string_view text) {
-  captions_[NumberOf(display) - 1] = std::string(text);
+  std::string& caption = captions_[NumberOf(display) - 1];
+  const std::string previous = std::exchange(caption, std::string(text));
   platform_.RepaintNow();
+  platform_.TextChanged(display, previous);
+}
+
+bool ShapedForm::Click(std::size_t number) {
+  if (openBoxes_ != 0 || capturedButton_ != 0) return false;
+  if (number == kLblArm) {
+    lblArm_Click(*this);
+    return true;
+  }
+  Button* button = ButtonAt(number);
+  if (button == nullptr) return false;
+  button->Label1_Click();
+  return true;
 }
 
 std::string ShapedForm::Caption(std::size_t number) const {
@@ -210,7 +226,10 @@ int ShapedForm::MessageBox(std::string_view text, int flags, std::string_view ti
   MouseCaptureLost();
   // The window takes no input while the box is open, so no motion would reset a hand.
   ShowCursor(Cursor::Arrow);
-  return platform_.MessageBox(text, flags, title);
+  ++openBoxes_;
+  const int answer = platform_.MessageBox(text, flags, title);
+  --openBoxes_;
+  return answer;
 }
 
 void ShapedForm::ShowCursor(Cursor cursor) {

@@ -43,6 +43,11 @@ class ShapedForm : public RuleOperations {
   // ends, so no later press goes to a control that missed its release.
   void MouseCaptureLost();
 
+  // Runs what a left click on a control runs: the knob's spin, a button's Click; nothing for the
+  // other controls. Refused (false) while a message box is open or a button holds the mouse,
+  // as the mouse cannot click then either.
+  bool Click(std::size_t number);
+
   void Paint(Canvas& canvas) const;
 
   // The window's outer size in pixels and its outline, at the density it was laid out for.
@@ -85,6 +90,7 @@ class ShapedForm : public RuleOperations {
   bool armPressed_ = false;         // a left press on lblArm awaits its release
   std::string_view focused_;
   Cursor cursor_ = Cursor::Arrow;  // as last set on the platform
+  int openBoxes_ = 0;              // message boxes shown and not yet answered
 };
 
 }  // namespace drel

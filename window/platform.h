@@ -1,9 +1,11 @@
 // What a front end supplies to the main window: drawing on request, the window's shape, the
-// system move, the cursor, showing, message boxes, ending, randomness and the screen's density.
+// system move, the cursor, showing, message boxes, ending, randomness, the screen's density, and
+// the news of a changed text for assistive technology.
 #pragma once
 
 #include <string_view>
 
+#include "game/operations.h"
 #include "window/outline.h"
 
 namespace drel {
@@ -29,6 +31,9 @@ class FormPlatform {
   virtual void ShowWindow() = 0;
   // Paint now: a new caption is on screen before the handler goes on.
   virtual void RepaintNow() = 0;
+  // A reel's or the money's text, once previous, has been written and painted: tell assistive
+  // technology.
+  virtual void TextChanged(Display display, std::string_view previous) = 0;
   // Hands the current press to the system's move of the window.
   virtual void StartSystemMove() = 0;
   virtual void SetCursor(Cursor cursor) = 0;

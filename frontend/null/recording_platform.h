@@ -30,6 +30,7 @@ class RecordingPlatform : public FormPlatform {
   std::deque<float> randoms;
   std::deque<int> answers;
   std::vector<std::string> calls;
+  std::vector<Display> changed;  // the displays whose text changed, in order
   Region shape;
   bool shown = false;
   bool ended = false;
@@ -50,6 +51,7 @@ class RecordingPlatform : public FormPlatform {
     calls.push_back("show");
   }
   void RepaintNow() override { calls.push_back("repaint"); }
+  void TextChanged(Display display, std::string_view) override { changed.push_back(display); }
   void StartSystemMove() override { calls.push_back("move"); }
   void SetCursor(Cursor c) override { cursor = c; }
   int MessageBox(std::string_view text, int flags, std::string_view title) override {

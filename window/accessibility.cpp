@@ -1,0 +1,113 @@
+// The main window's elements for assistive technology, from the layout and the form's captions.
+#include "window/accessibility.h"
+
+#include "window/form.h"
+#include "window/layout.h"
+
+namespace drel {
+namespace {
+
+// How each child is presented; the caption is the name where no name is given.
+struct ChildDesign {
+  std::string_view control;  // its control in the layout
+  AccessibleRole role;
+  std::string_view name;
+};
+
+// clang-format off
+constexpr std::array<ChildDesign, AccessibleForm::kChildCount> kChildren = {{
+    {"Label1", AccessibleRole::Label, {}},
+    {"lbl1", AccessibleRole::ReadOnlyText, "Left reel"},
+    {"lbl2", AccessibleRole::ReadOnlyText, "Middle reel"},
+    {"lbl3", AccessibleRole::ReadOnlyText, "Right reel"},
+    {"lblMoney", AccessibleRole::ReadOnlyText, "Money"},
+    {"Command1", AccessibleRole::PushButton, {}},
+    {"Command2", AccessibleRole::PushButton, {}},
+    {"lblArm", AccessibleRole::PushButton, "Pull the arm"},
+}};
+// clang-format on
+
+// The control's number in the stacking order (1 front-most).
+constexpr std::size_t ControlNumber(std::string_view name) {
+  for (std::size_t k = 0; k < kControls.size(); ++k) {
+    if (kControls[k].name == name) return k + 1;
+  }
+  return 0;
+}
+
+constexpr std::size_t ChildShowing(std::string_view control) {
+  for (std::size_t k = 0; k < kChildren.size(); ++k) {
+    if (kChildren[k].control == control) return k;
+  }
+  return kChildren.size();
+}
+
+static_assert(
+    [] {
+      for (const ChildDesign& child : kChildren) {
+        if (ControlNumber(child.control) == 0) return false;
+      }
+      return true;
+    }(),
+    "every accessible child is a control of the layout");
+
+}  // namespace
+
+AccessibleElement AccessibleForm::Window() const {
+  return {AccessibleRole::Window,
+          std::string(kForm.caption),
+          {},
+          {},
+          {0, 0, form_.PixelWidth(), form_.PixelHeight()}};
+}
+
+std::optional<AccessibleElement> AccessibleForm::Child(std::size_t index) const {
+  if (index >= kChildren.size()) return std::nullopt;
+  const ChildDesign& child = kChildren[index];
+  const std::size_t number = ControlNumber(child.control);
+  AccessibleElement element{child.role, std::string(child.name), {}, {}, form_.ControlRect(number)};
+  const std::string caption = form_.Caption(number);
+  if (child.role == AccessibleRole::ReadOnlyText) {
+    element.value = caption;
+  } else if (element.name.empty()) {
+    element.name = caption;
+  }
+  if (child.role == AccessibleRole::PushButton) element.action = kPressAction;
+  return element;
+}
+
+bool AccessibleForm::DoAction(std::size_t index) {
+  if (index >= kChildren.size() || kChildren[index].role != AccessibleRole::PushButton) {
+    return false;
+  }
+  return form_.Click(ControlNumber(kChildren[index].control));
+}
+
+std::optional<std::size_t> AccessibleForm::ChildAt(MousePoint point) const {
+  // Front-most first, as the mouse finds them: the knob lies over the arm's pictures.
+  const auto hit = form_.HitTest(point);
+  if (!hit || *hit == 0) return std::nullopt;
+  const std::size_t child = ChildShowing(kControls[*hit - 1].name);
+  if (child < kChildren.size()) return child;
+  // A control with no element of its own (the "$" sign, the pictures) may still lie inside one.
+  for (std::size_t k = 0; k < kChildren.size(); ++k) {
+    if (Child(k)->bounds.Contains(point.x, point.y)) return k;
+  }
+  return std::nullopt;
+}
+
+std::size_t AccessibleForm::ChildOf(Display display) {
+  switch (display) {
+    case Display::lbl1:
+      return ChildShowing("lbl1");
+    case Display::lbl2:
+      return ChildShowing("lbl2");
+    case Display::lbl3:
+      return ChildShowing("lbl3");
+    case Display::lblMoney:
+      return ChildShowing("lblMoney");
+  }
+  return ChildShowing("lblMoney");
+}
+
+}  // namespace drel

@@ -1,0 +1,56 @@
+// What assistive technology reads of the main window and what it can do there. The elements a
+// player needs, in reading order, each derived on request from the layout and the labels'
+// captions, so the view never holds a copy of the game's state. A front end adapts this to its
+// platform's accessibility interface and adds the window's place on the screen.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "controls/canvas.h"
+#include "controls/mouse.h"
+#include "game/operations.h"
+
+namespace drel {
+
+class ShapedForm;
+
+enum class AccessibleRole { Window, Label, ReadOnlyText, PushButton };
+
+struct AccessibleElement {
+  AccessibleRole role = AccessibleRole::Window;
+  std::string name;
+  std::string value;        // what a reel or the money shows; empty for the others
+  std::string_view action;  // the name of the one action, empty where there is none
+  PixelRect bounds;         // device pixels from the window's top-left corner
+  friend bool operator==(const AccessibleElement&, const AccessibleElement&) = default;
+};
+
+inline constexpr std::string_view kPressAction = "Press";
+
+class AccessibleForm {
+ public:
+  explicit AccessibleForm(ShapedForm& form) : form_(form) {}
+
+  // The title, the three reels, the money, New Game, Exit and the knob.
+  static constexpr std::size_t kChildCount = 8;
+
+  AccessibleElement Window() const;
+  // A child by its place in the reading order, from 0; nothing past the last.
+  std::optional<AccessibleElement> Child(std::size_t index) const;
+  // Runs what a click on the child runs, as the mouse would; false if it has no action, is
+  // unknown, or the window takes no click now (a question is open).
+  bool DoAction(std::size_t index);
+  // The child under a point of the window, if any.
+  std::optional<std::size_t> ChildAt(MousePoint point) const;
+  // The child that shows a display's text.
+  static std::size_t ChildOf(Display display);
+
+ private:
+  ShapedForm& form_;
+};
+
+}  // namespace drel
