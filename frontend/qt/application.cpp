@@ -3,6 +3,7 @@
 
 #include <QApplication>
 
+#include "frontend/qt/accessible_window.h"
 #include "frontend/qt/drel_window.h"
 
 namespace drel::qt {
@@ -26,6 +27,7 @@ int RunDrel(int argc, char** argv, std::function<float()> random) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Drel");
   QApplication::setDesktopFileName("io.drel.Drel");
+  InstallAccessibility();
   DrelWindow window(std::move(random));
   window.Start();
   return QApplication::exec();

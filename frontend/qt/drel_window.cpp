@@ -1,6 +1,7 @@
 // Adapting the form to a Qt widget on X11.
 #include "frontend/qt/drel_window.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "controls/twips.h"
+#include "frontend/qt/accessible_window.h"
 #include "frontend/qt/x11_move.h"
 #include "game/operations.h"
 #include "window/icon_file.h"
@@ -85,7 +87,16 @@ DrelWindow::DrelWindow(RandomFunction random)
   setFixedSize(form_->PixelWidth(), form_->PixelHeight());
 }
 
-DrelWindow::~DrelWindow() = default;
+DrelWindow::~DrelWindow() {
+  // The accessible tree reads the form: it goes first, while the form is still there.
+  if (QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(this)) {
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(tree));
+  }
+}
+
+AccessibleForm DrelWindow::Accessibility() {
+  return AccessibleForm(*form_);
+}
 
 TwipsPerPixel DrelWindow::ScreenTwipsPerPixel() const {
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -118,6 +129,10 @@ void DrelWindow::ShowWindow() {
   show();
   raise();
   activateWindow();
+}
+
+void DrelWindow::TextChanged(Display display, std::string_view previous) {
+  AnnounceTextChanged(*this, AccessibleForm::ChildOf(display), previous);
 }
 
 void DrelWindow::StartSystemMove() {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "frontend/qt/qt_canvas.h"
+#include "window/accessibility.h"
 #include "window/form.h"
 #include "window/platform.h"
 
@@ -23,6 +24,9 @@ class DrelWindow final : public QWidget, private FormPlatform {
   // Start-up: load, shape, centre, show.
   void Start() { form_->Start(); }
 
+  // What assistive technology reads and does here.
+  AccessibleForm Accessibility();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -36,6 +40,7 @@ class DrelWindow final : public QWidget, private FormPlatform {
   void PlaceCentred(int width, int height) override;
   void ShowWindow() override;
   void RepaintNow() override { repaint(); }
+  void TextChanged(Display display, std::string_view previous) override;
   void StartSystemMove() override;
   void SetCursor(Cursor cursor) override;
   int MessageBox(std::string_view text, int flags, std::string_view title) override;

@@ -8,6 +8,7 @@
 
 #include "controls/twips.h"
 #include "frontend/win32/resources.h"
+#include "window/accessibility.h"
 
 namespace drel::win32 {
 namespace {
@@ -180,6 +181,12 @@ void Win32Window::ShowWindow() {
 void Win32Window::RepaintNow() {
   InvalidateRect(window_, nullptr, FALSE);
   UpdateWindow(window_);
+}
+
+void Win32Window::TextChanged(Display display, std::string_view) {
+  // Child ids count from 1 in the reading order; a reader asks for the new value itself.
+  const auto child = static_cast<LONG>(AccessibleForm::ChildOf(display) + 1);
+  NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, window_, OBJID_CLIENT, child);
 }
 
 void Win32Window::StartSystemMove() {

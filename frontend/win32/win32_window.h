@@ -38,6 +38,7 @@ class Win32Window final : private FormPlatform {
   void PlaceCentred(int width, int height) override;
   void ShowWindow() override;
   void RepaintNow() override;
+  void TextChanged(Display display, std::string_view previous) override;
   void StartSystemMove() override;
   void SetCursor(Cursor cursor) override;
   int MessageBox(std::string_view text, int flags, std::string_view title) override;

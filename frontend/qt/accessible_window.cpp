@@ -1,0 +1,234 @@
+// The toolkit's accessibility interfaces for the game's window and its eight elements.
+#include "frontend/qt/accessible_window.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QPointer>
+#include <QWindow>
+#include <array>
+#include <optional>
+
+#include "frontend/qt/drel_window.h"
+#include "window/accessibility.h"
+
+namespace drel::qt {
+namespace {
+
+QString FromView(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QAccessible::Role ToRole(AccessibleRole role) {
+  switch (role) {
+    case AccessibleRole::Window:
+      return QAccessible::Window;
+    case AccessibleRole::Label:
+      return QAccessible::StaticText;
+    case AccessibleRole::ReadOnlyText:
+      return QAccessible::EditableText;  // with the read-only state: a text a reader can review
+    case AccessibleRole::PushButton:
+      return QAccessible::Button;
+  }
+  return QAccessible::NoRole;
+}
+
+// One element of the window. It holds no state of its own: every answer is read from the form
+// through the window, and once the window is gone the element is invalid and answers nothing.
+class ElementInterface final : public QAccessibleInterface,
+                               public QAccessibleActionInterface,
+                               public QAccessibleTextInterface,
+                               public QAccessibleValueInterface {
+ public:
+  ElementInterface(DrelWindow* window, std::size_t index) : window_(window), index_(index) {}
+
+  std::optional<AccessibleElement> Element() const {
+    DrelWindow* window = window_.data();
+    if (window == nullptr) return std::nullopt;
+    return window->Accessibility().Child(index_);
+  }
+
+  bool isValid() const override { return Element().has_value(); }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return window_.isNull() ? nullptr : window_->windowHandle(); }
+  QAccessibleInterface* parent() const override {
+    return window_.isNull() ? nullptr : QAccessible::queryAccessibleInterface(window_.data());
+  }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+  QString text(QAccessible::Text which) const override {
+    const auto element = Element();
+    if (!element) return {};
+    if (which == QAccessible::Name) return QString::fromStdString(element->name);
+    if (which == QAccessible::Value) return QString::fromStdString(element->value);
+    return {};
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override {
+    const auto element = Element();
+    const DrelWindow* window = window_.data();
+    if (!element || window == nullptr) return {};
+    const PixelRect& r = element->bounds;
+    return {window->mapToGlobal(QPoint(r.left, r.top)), QSize(r.Width(), r.Height())};
+  }
+  QAccessible::Role role() const override {
+    const auto element = Element();
+    return element ? ToRole(element->role) : QAccessible::NoRole;
+  }
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    const auto element = Element();
+    const DrelWindow* window = window_.data();
+    if (!element || window == nullptr) {
+      state.invalid = true;
+      return state;
+    }
+    state.readOnly = element->role == AccessibleRole::ReadOnlyText;
+    state.invisible = !window->isVisible();
+    return state;
+  }
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    const auto element = Element();
+    if (!element) return nullptr;
+    if (type == QAccessible::ActionInterface && !element->action.empty()) {
+      return static_cast<QAccessibleActionInterface*>(this);
+    }
+    const bool text = element->role == AccessibleRole::ReadOnlyText;
+    if (type == QAccessible::TextInterface && text) {
+      return static_cast<QAccessibleTextInterface*>(this);
+    }
+    if (type == QAccessible::ValueInterface && text) {
+      return static_cast<QAccessibleValueInterface*>(this);
+    }
+    return nullptr;
+  }
+
+  // The one action, run after the caller has its answer: a spin may open a modal box, and a
+  // screen reader must not wait for the player to close it.
+  QStringList actionNames() const override {
+    const auto element = Element();
+    if (!element || element->action.empty()) return {};
+    return {pressAction()};
+  }
+  void doAction(const QString& name) override {
+    if (name != pressAction() || actionNames().isEmpty()) return;
+    QMetaObject::invokeMethod(
+        window_.data(),
+        [window = window_, index = index_] {
+          if (DrelWindow* w = window.data()) w->Accessibility().DoAction(index);
+        },
+        Qt::QueuedConnection);
+  }
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+  // Read-only text without a caret or selection.
+  QString Text() const { return text(QAccessible::Value); }
+  void selection(int, int* start, int* end) const override { *start = *end = 0; }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  QString text(int start, int end) const override {
+    const QString all = Text();
+    if (end < 0 || end > all.size()) end = static_cast<int>(all.size());
+    if (start < 0 || start > end) return {};
+    return all.mid(start, end - start);
+  }
+  int characterCount() const override { return static_cast<int>(Text().size()); }
+  QRect characterRect(int) const override { return rect(); }
+  int offsetAtPoint(const QPoint&) const override { return 0; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int, int* start, int* end) const override {
+    *start = 0;
+    *end = characterCount();
+    return {};
+  }
+
+  // The shown number, read-only.
+  QVariant currentValue() const override { return Text().toDouble(); }
+  void setCurrentValue(const QVariant&) override {}
+  QVariant maximumValue() const override { return currentValue(); }
+  QVariant minimumValue() const override { return 0.0; }
+  QVariant minimumStepSize() const override { return 0.0; }
+
+ private:
+  QPointer<DrelWindow> window_;
+  std::size_t index_;
+};
+
+// The window: named by its title, its children the elements in reading order. The children are
+// made on first request and live in the toolkit's cache as long as the window's interface.
+class WindowInterface final : public QAccessibleWidget {
+ public:
+  explicit WindowInterface(DrelWindow* window)
+      : QAccessibleWidget(window, QAccessible::Window), drel_(window) {}
+  ~WindowInterface() override {
+    for (QAccessible::Id id : childIds_) {
+      if (id != 0) QAccessible::deleteAccessibleInterface(id);
+    }
+  }
+
+  int childCount() const override { return static_cast<int>(AccessibleForm::kChildCount); }
+  QAccessibleInterface* child(int index) const override {
+    if (index < 0 || index >= childCount() || !isValid()) return nullptr;
+    QAccessible::Id& id = childIds_[static_cast<std::size_t>(index)];
+    if (id == 0) {
+      id = QAccessible::registerAccessibleInterface(
+          new ElementInterface(drel_, static_cast<std::size_t>(index)));
+    }
+    return QAccessible::accessibleInterface(id);
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    for (std::size_t k = 0; k < childIds_.size(); ++k) {
+      if (childIds_[k] != 0 && QAccessible::accessibleInterface(childIds_[k]) == child) {
+        return static_cast<int>(k);
+      }
+    }
+    return -1;
+  }
+  QAccessibleInterface* childAt(int x, int y) const override {
+    if (!isValid()) return nullptr;
+    const QPoint local = drel_->mapFromGlobal(QPoint(x, y));
+    const auto index = drel_->Accessibility().ChildAt({local.x(), local.y()});
+    return index ? child(static_cast<int>(*index)) : nullptr;
+  }
+  QString text(QAccessible::Text which) const override {
+    if (which == QAccessible::Name && isValid()) {
+      return QString::fromStdString(drel_->Accessibility().Window().name);
+    }
+    return QAccessibleWidget::text(which);
+  }
+
+ private:
+  DrelWindow* drel_;
+  mutable std::array<QAccessible::Id, AccessibleForm::kChildCount> childIds_{};
+};
+
+QAccessibleInterface* MakeInterface(const QString&, QObject* object) {
+  auto* window = dynamic_cast<DrelWindow*>(object);
+  return window != nullptr ? new WindowInterface(window) : nullptr;
+}
+
+}  // namespace
+
+void InstallAccessibility() {
+  QAccessible::installFactory(&MakeInterface);
+}
+
+void AnnounceTextChanged(DrelWindow& window, std::size_t child, std::string_view previous) {
+  if (!QAccessible::isActive()) return;  // no reader listens: nothing to build
+  QAccessibleInterface* element =
+      QAccessible::queryAccessibleInterface(&window)->child(static_cast<int>(child));
+  if (element == nullptr) return;
+  const QString now = element->text(QAccessible::Value);
+  QAccessibleTextUpdateEvent text(element, 0, FromView(previous), now);
+  QAccessible::updateAccessibility(&text);
+  QAccessibleValueChangeEvent value(element, now.toDouble());
+  QAccessible::updateAccessibility(&value);
+}
+
+}  // namespace drel::qt

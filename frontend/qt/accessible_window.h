@@ -1,0 +1,19 @@
+// The game's window for assistive technology on Linux: the toolkit's accessibility interfaces
+// over the core's AccessibleForm, so AT-SPI shows the reels, the money and the buttons.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace drel::qt {
+
+class DrelWindow;
+
+// Lets the toolkit find the window's accessible tree; once per application, before the window
+// is shown.
+void InstallAccessibility();
+
+// Tells assistive technology that a child's text, once previous, has changed.
+void AnnounceTextChanged(DrelWindow& window, std::size_t child, std::string_view previous);
+
+}  // namespace drel::qt
