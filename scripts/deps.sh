@@ -39,6 +39,9 @@ test=(
   wine
   wine32:i386
   debootstrap
+  dbus-daemon
+  at-spi2-core
+  python3-pyatspi
 )
 # The benchmarks: the release builds for Linux and Windows, timed under Xvfb and Wine.
 bench=(
