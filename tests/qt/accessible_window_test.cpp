@@ -1,0 +1,115 @@
+// The Qt window's accessible interfaces in process, on the toolkit's offscreen platform: bad
+// requests, elements outliving the window and the queued actions. (The offscreen platform has
+// no accessibility bridge, so the change events are tested through AT-SPI.)
+#include "frontend/qt/accessible_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/qt/drel_window.h"
+#include "window/accessibility.h"
+
+namespace drel::qt {
+namespace {
+
+constexpr int kLeftReel = 1, kMoney = 4, kKnob = 7;
+
+class AccessibleWindow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { InstallAccessibility(); }
+  void SetUp() override {
+    digits_ = {1, 1, 2};
+    window_ = std::make_unique<DrelWindow>([this] {
+      ++draws_;
+      const int digit = digits_.empty() ? 3 : digits_.front();
+      if (!digits_.empty()) digits_.erase(digits_.begin());
+      return (static_cast<float>(digit) - 0.5f) / 9.0f;
+    });
+    window_->Start();
+    tree_ = QAccessible::queryAccessibleInterface(window_.get());
+    ASSERT_NE(tree_, nullptr);
+  }
+  // Runs what the event loop has queued, as the running program would.
+  static void Settle() { QCoreApplication::processEvents(); }
+
+  std::vector<int> digits_;
+  int draws_ = 0;  // random values the game has drawn
+  std::unique_ptr<DrelWindow> window_;
+  QAccessibleInterface* tree_ = nullptr;
+};
+
+TEST_F(AccessibleWindow, UnknownChildrenAndPointsGiveNoInterface) {
+  EXPECT_EQ(tree_->childCount(), 8);
+  for (int index : {-1, 8, 1000}) EXPECT_EQ(tree_->child(index), nullptr) << index;
+  EXPECT_EQ(tree_->indexOfChild(nullptr), -1);
+  EXPECT_EQ(tree_->indexOfChild(tree_), -1) << "the window is not its own child";
+  QAccessibleInterface* knob = tree_->child(kKnob);
+  ASSERT_NE(knob, nullptr);
+  EXPECT_EQ(tree_->indexOfChild(knob), kKnob);
+  EXPECT_EQ(knob->parent(), tree_);
+  EXPECT_EQ(knob->child(0), nullptr) << "the elements have no children";
+  const QPoint wood = window_->mapToGlobal(QPoint(40, 120));
+  EXPECT_EQ(tree_->childAt(wood.x(), wood.y()), nullptr);
+  const QPoint onKnob = knob->rect().center();
+  EXPECT_EQ(tree_->childAt(onKnob.x(), onKnob.y()), knob);
+}
+
+TEST_F(AccessibleWindow, AnElementReadsTheGameAsItIsNowNotAsItWas) {
+  QAccessibleInterface* money = tree_->child(kMoney);
+  ASSERT_NE(money, nullptr);
+  EXPECT_EQ(money->text(QAccessible::Value), "100");
+  window_->Accessibility().DoAction(kKnob);
+  EXPECT_EQ(money->text(QAccessible::Value), "110");
+  QAccessibleValueInterface* value = money->valueInterface();
+  QAccessibleTextInterface* text = money->textInterface();
+  ASSERT_TRUE(value != nullptr && text != nullptr);
+  EXPECT_EQ(value->currentValue().toDouble(), 110.0);
+  EXPECT_EQ(text->text(0, -1), "110");
+  EXPECT_EQ(text->text(5, 2), "") << "a reversed range is empty";
+  EXPECT_TRUE(money->state().readOnly);
+}
+
+TEST_F(AccessibleWindow, AnElementOfAClosedWindowIsGoneNotDangling) {
+  const QAccessible::Id knob = QAccessible::uniqueId(tree_->child(kKnob));
+  const QAccessible::Id window = QAccessible::uniqueId(tree_);
+  window_.reset();
+  EXPECT_EQ(QAccessible::accessibleInterface(knob), nullptr);
+  EXPECT_EQ(QAccessible::accessibleInterface(window), nullptr);
+}
+
+TEST_F(AccessibleWindow, AnActionRunsAfterTheCallerHasItsAnswer) {
+  QAccessibleActionInterface* knob = tree_->child(kKnob)->actionInterface();
+  QAccessibleInterface* reel = tree_->child(kLeftReel);
+  ASSERT_NE(knob, nullptr);
+  EXPECT_EQ(reel->actionInterface(), nullptr) << "a reel has nothing to do";
+  knob->doAction("no such action");
+  knob->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(reel->text(QAccessible::Value), "0") << "not yet: the caller is still waiting";
+  Settle();
+  EXPECT_EQ(reel->text(QAccessible::Value), "1") << "one spin, the unknown action ignored";
+  EXPECT_EQ(tree_->child(kMoney)->text(QAccessible::Value), "110");
+}
+
+TEST_F(AccessibleWindow, AQueuedActionOfAClosedWindowDoesNothing) {
+  QAccessibleActionInterface* knob = tree_->child(kKnob)->actionInterface();
+  ASSERT_NE(knob, nullptr);
+  knob->doAction(QAccessibleActionInterface::pressAction());
+  window_.reset();
+  Settle();  // must not touch the window that is gone
+  EXPECT_EQ(draws_, 0) << "no spin ran";
+}
+
+}  // namespace
+}  // namespace drel::qt
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
