@@ -3,11 +3,13 @@
 
 #include <png.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -160,15 +162,97 @@ TEST(AssetIcons, HotSpotLiesOnTheOpaquePalm) {
   EXPECT_FALSE(transparent);
 }
 
-TEST(AssetIcons, PngRenderingsAtDesktopSizes) {
-  for (int size : {32, 48, 128, 256}) {
-    const Decoded png = DecodePng(Asset("drel-" + std::to_string(size) + ".png"));
-    EXPECT_EQ(png.width, size);
-    EXPECT_EQ(png.height, size);
-    ASSERT_FALSE(png.pixels.empty());
-    EXPECT_EQ(png.At(0, 0)[3], 0) << "transparent corner";
-    const auto* cabinet = png.At(size * 6 / 32, size * 28 / 32);
-    EXPECT_TRUE(Near(cabinet, 128, 0, 0, 0) && cabinet[3] == 255) << "maroon base at " << size;
+constexpr int kDesktopSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+std::string DesktopIconName(int size) {
+  return "drel-" + std::to_string(size) + ".png";
+}
+
+// A pixel of a desktop icon at a point of its 256-unit design grid.
+const unsigned char* AtDesign(const Decoded& png, double x, double y) {
+  const double scale = png.width / 256.0;
+  return png.At(static_cast<int>(x * scale), static_cast<int>(y * scale));
+}
+
+int Luminance(const unsigned char* p) {
+  return (299 * p[0] + 587 * p[1] + 114 * p[2]) / 1000;
+}
+
+TEST(DesktopIcons, EverySizeShowsTheRedCabinetOnATransparentGround) {
+  for (int size : kDesktopSizes) {
+    const Decoded png = DecodePng(Asset(DesktopIconName(size)));
+    ASSERT_EQ(png.width, size);
+    ASSERT_EQ(png.height, size);
+    EXPECT_EQ(png.At(0, 0)[3], 0) << "transparent corner at " << size;
+    EXPECT_EQ(png.At(size - 1, size - 1)[3], 0) << "transparent corner at " << size;
+    const unsigned char* cabinet = AtDesign(png, 36, 156);
+    EXPECT_EQ(cabinet[3], 255) << size;
+    EXPECT_GT(cabinet[0], 2 * cabinet[1]) << "red cabinet at " << size;
+    const unsigned char* ball = AtDesign(png, 212, 40);
+    EXPECT_GT(ball[0], 180) << "golden ball at " << size;
+    EXPECT_GT(ball[1], 120) << "golden ball at " << size;
+    EXPECT_LT(ball[2], ball[1]) << "golden ball at " << size;
+  }
+}
+
+// Drawn at each size rather than scaled: the small icons' reels sit on whole pixels, so across
+// the reels' middle row every pixel is a reel's white or the frame's dark, never a blend.
+TEST(DesktopIcons, SmallSizesFitTheReelsToWholePixels) {
+  for (int size : {16, 22, 24, 32}) {
+    const Decoded png = DecodePng(Asset(DesktopIconName(size)));
+    const double scale = size / 256.0;
+    const int row = static_cast<int>(118 * scale);
+    int reels = 0;
+    bool inReel = false;
+    for (int x = static_cast<int>(std::round(44 * scale)); x < std::round(164 * scale); ++x) {
+      const int y = Luminance(png.At(x, row));
+      EXPECT_TRUE(y > 200 || y < 60) << "blurred pixel " << x << "," << row << " at " << size;
+      if (y > 200 && !inReel) ++reels;
+      inReel = y > 200;
+    }
+    EXPECT_EQ(reels, 3) << "three reels apart at " << size;
+  }
+}
+
+// The large icons are smooth and detailed: anti-aliased outlines and many shades, where a
+// blown-up small icon would show a handful of flat colours with hard steps.
+TEST(DesktopIcons, LargeSizesAreSmoothAndDetailed) {
+  for (int size : {128, 256}) {
+    const Decoded png = DecodePng(Asset(DesktopIconName(size)));
+    std::set<std::vector<unsigned char>> colours;
+    int partial = 0;
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        const unsigned char* p = png.At(x, y);
+        colours.insert({p, p + 4});
+        if (p[3] > 0 && p[3] < 255) ++partial;
+      }
+    }
+    EXPECT_GT(colours.size(), 500u) << size;
+    EXPECT_GT(partial, size * 2) << "anti-aliased edges at " << size;
+    // The sevens on the reels appear only where they can be read.
+    const unsigned char* seven = AtDesign(png, 66, 106);
+    EXPECT_GT(seven[0], 150) << size;
+    EXPECT_LT(seven[1], 80) << "a red seven on the first reel at " << size;
+  }
+}
+
+TEST(DesktopIcons, ScalableIconIsOneSvgWithEveryGradientDefined) {
+  const Bytes bytes = Read(Asset("drel.svg"));
+  const std::string svg(bytes.begin(), bytes.end());
+  ASSERT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos);
+  EXPECT_NE(svg.find("viewBox=\"0 0 256 256\""), std::string::npos);
+  EXPECT_EQ(svg.rfind("</svg>"), svg.size() - 7);
+  int references = 0;
+  for (std::size_t at = svg.find("url(#"); at != std::string::npos;
+       at = svg.find("url(#", at + 1)) {
+    const std::string id = svg.substr(at + 5, svg.find(')', at) - at - 5);
+    EXPECT_NE(svg.find("id=\"" + id + "\""), std::string::npos) << id;
+    ++references;
+  }
+  EXPECT_GE(references, 5) << "graded paint";
+  for (const char* element : {"<path", "<ellipse", "<rect", "<polygon"}) {
+    EXPECT_NE(svg.find(element), std::string::npos) << element;
   }
 }
 
@@ -187,10 +271,11 @@ TEST(AssetGenerator, RemakesTheCommittedFiles) {
       ASSERT_LE(std::abs(fresh.pixels[k] - committed.pixels[k]), 3) << name << " byte " << k;
     }
   }
-  for (int size : {32, 48, 128, 256}) {
-    const std::string name = "drel-" + std::to_string(size) + ".png";
+  for (int size : kDesktopSizes) {
+    const std::string name = DesktopIconName(size);
     EXPECT_EQ(DecodePng(dir / name).pixels, DecodePng(Asset(name)).pixels) << name;
   }
+  EXPECT_EQ(Read(dir / "drel.svg"), Read(Asset("drel.svg")));
   fs::remove_all(dir);
 }
 

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "controls/twips.h"
@@ -25,17 +26,26 @@
 namespace drel::qt {
 namespace {
 
-QCursor LoadHandCursor() {
-  QFile file(":/assets/hand.cur");
-  if (!file.open(QIODevice::ReadOnly)) return QCursor(Qt::PointingHandCursor);
+// An icon or cursor file from the resources, with the cursor's hot spot.
+std::optional<IconImage> ReadIconResource(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   const QByteArray bytes = file.readAll();
-  const auto image = ReadIconFile(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                            static_cast<std::size_t>(bytes.size())));
+  return ReadIconFile(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                static_cast<std::size_t>(bytes.size())));
+}
+
+QPixmap ToPixmap(const IconImage& image) {
+  const QImage pixels(image.rgba.data(), image.width, image.height, image.width * 4,
+                      QImage::Format_RGBA8888);
+  return QPixmap::fromImage(pixels.copy());
+}
+
+QCursor LoadHandCursor() {
+  const auto image = ReadIconResource(":/assets/hand.cur");
   if (!image) return QCursor(Qt::PointingHandCursor);
   // The toolkit ignores a cursor file's hot spot, so it is read from the file and passed on.
-  const QImage pixels(image->rgba.data(), image->width, image->height, image->width * 4,
-                      QImage::Format_RGBA8888);
-  return QCursor(QPixmap::fromImage(pixels.copy()), image->hotX, image->hotY);
+  return QCursor(ToPixmap(*image), image->hotX, image->hotY);
 }
 
 MouseButton ToMouseButton(Qt::MouseButton button) {
@@ -60,12 +70,10 @@ MousePoint ToPoint(const QMouseEvent* event) {
   return {p.x(), p.y()};
 }
 
+// The window's icon is the program's own 32 x 32 16-colour image, as on Windows.
 QIcon SlotMachineIcon() {
-  QIcon icon;
-  for (const char* size : {"32", "48", "128", "256"}) {
-    icon.addFile(QString(":/assets/drel-%1.png").arg(size));
-  }
-  return icon;
+  const auto image = ReadIconResource(":/assets/drel.ico");
+  return image ? QIcon(ToPixmap(*image)) : QIcon();
 }
 
 QString FromView(std::string_view text) {
@@ -179,7 +187,7 @@ void DrelWindow::paintEvent(QPaintEvent*) {
   QtCanvas canvas(painter, pictures_);
   form_->Paint(canvas);
   if (!iconSet_) {
-    // Decoding the icon in its four sizes costs a few milliseconds; the first frame comes first.
+    // Setting the icon costs a little time; the first frame comes first.
     iconSet_ = true;
     QMetaObject::invokeMethod(
         this, [] { QApplication::setWindowIcon(SlotMachineIcon()); }, Qt::QueuedConnection);

@@ -1,5 +1,6 @@
 // Draws the machine's artwork procedurally and writes every asset: the wood, the knob ball, the
-// shaft rod, the slot-machine icon with its PNG renderings, and the hand cursor.
+// shaft rod, the 16-colour slot-machine icon of the window, the desktop icons drawn at each size
+// and as SVG, and the hand cursor.
 //   artgen OUTPUT_DIR
 #include <algorithm>
 #include <cmath>
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/artgen/desktop_icon.h"
 #include "tools/artgen/image.h"
 
 namespace artgen {
@@ -204,8 +206,9 @@ int main(int argc, char** argv) {
   const PalettedIcon icon = SlotMachineIcon();
   WriteIconFile(out + "/drel.ico", icon, 1, 0, 0);
   WriteIconFile(out + "/hand.cur", HandCursor(), 2, 16, 14);
-  for (int size : {32, 48, 128, 256}) {
-    WriteIconPng(out + "/drel-" + std::to_string(size) + ".png", icon, size);
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    WritePng(out + "/drel-" + std::to_string(size) + ".png", Rasterise(DesktopIcon(size)));
   }
+  WriteText(out + "/drel.svg", ToSvg(DesktopIcon(256)));
   return 0;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/artgen/vector.h"
+
 namespace artgen {
 
 struct Color {
@@ -33,7 +35,8 @@ extern const std::array<Color, 16> kStandardPalette;
 void WriteJpeg(const std::string& path, const Image& image, int dotsPerInch, int quality);
 // type 1: icon; type 2: cursor with its hot spot.
 void WriteIconFile(const std::string& path, const PalettedIcon& icon, int type, int hotX, int hotY);
-// RGBA PNG of the icon scaled by whole pixels to size x size.
-void WriteIconPng(const std::string& path, const PalettedIcon& icon, int size);
+static_assert(sizeof(Rgba) == 4, "PNG rows are written straight from the pixels");
+void WritePng(const std::string& path, const RgbaImage& image);
+void WriteText(const std::string& path, const std::string& text);
 
 }  // namespace artgen

@@ -153,7 +153,7 @@ void WriteIconFile(const std::string& path, const PalettedIcon& icon, int type, 
   }
 }
 
-void WriteIconPng(const std::string& path, const PalettedIcon& icon, int size) {
+void WritePng(const std::string& path, const RgbaImage& image) {
   File file = OpenForWriting(path);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -162,29 +162,23 @@ void WriteIconPng(const std::string& path, const PalettedIcon& icon, int size) {
     throw std::runtime_error("cannot encode " + path);
   }
   png_init_io(png, file.get());
-  png_set_IHDR(png, info, static_cast<png_uint_32>(size), static_cast<png_uint_32>(size), 8,
-               PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
+               static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  std::vector<png_byte> row(static_cast<std::size_t>(size) * 4);
-  for (int y = 0; y < size; ++y) {
-    const auto sy = static_cast<std::size_t>(y * 32 / size);
-    for (int x = 0; x < size; ++x) {
-      const auto sx = static_cast<std::size_t>(x * 32 / size);
-      const Color c = kStandardPalette[icon.index[sy][sx]];
-      // Opaque where the mask is clear; the exclusive-or fringe shows as a soft shadow.
-      const bool transparent = icon.mask[sy][sx];
-      const bool fringe = transparent && icon.index[sy][sx] != 0;
-      png_byte* p = &row[static_cast<std::size_t>(x) * 4];
-      p[0] = fringe ? 0 : c.r;
-      p[1] = fringe ? 0 : c.g;
-      p[2] = fringe ? 0 : c.b;
-      p[3] = transparent ? (fringe ? 96 : 0) : 255;
-    }
-    png_write_row(png, row.data());
+  for (int y = 0; y < image.height; ++y) {
+    // Rgba is four bytes in PNG's own order.
+    const Rgba* row = &image.pixels[static_cast<std::size_t>(y * image.width)];
+    png_write_row(png, reinterpret_cast<png_const_bytep>(row));
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  if (!out) throw std::runtime_error("cannot write " + path);
 }
 
 }  // namespace artgen
