@@ -42,6 +42,8 @@ test=(
   dbus-daemon
   at-spi2-core
   python3-pyatspi
+  debhelper
+  lintian
 )
 # The benchmarks: the release builds for Linux and Windows, timed under Xvfb and Wine.
 bench=(
