@@ -248,7 +248,7 @@ TEST(AccessibleHitTest, APointFindsTheElementTheMouseWouldReach) {
       {"New Game's caption", 120, 225, kNewGame},
       {"Exit's edge", 160, 197, kExit},
       {"the knob, over the ball", 250, 42, kKnob},
-      {"the wood", 40, 120, std::nullopt},
+      {"the wood", 70, 130, std::nullopt},
       {"the rod below the knob", 247, 150, std::nullopt},
       {"the $ sign left of the money", 145, 180, std::nullopt},
       {"the $ sign over the money's left end", 152, 180, kMoney},
@@ -258,6 +258,9 @@ TEST(AccessibleHitTest, APointFindsTheElementTheMouseWouldReach) {
   for (const PointCase& c : cases) {
     EXPECT_EQ(f.view->ChildAt({c.x, c.y}), c.child) << c.where;
   }
+  EXPECT_TRUE(f.view->Contains({70, 130})) << "the wood is the window's own";
+  EXPECT_FALSE(f.view->Contains({2, 2})) << "the corner is cut away";
+  EXPECT_FALSE(f.view->Contains({-5, 500}));
 }
 
 }  // namespace

@@ -83,6 +83,10 @@ bool AccessibleForm::DoAction(std::size_t index) {
   return form_.Click(ControlNumber(kChildren[index].control));
 }
 
+bool AccessibleForm::Contains(MousePoint point) const {
+  return form_.HitTest(point).has_value();
+}
+
 std::optional<std::size_t> AccessibleForm::ChildAt(MousePoint point) const {
   // Front-most first, as the mouse finds them: the knob lies over the arm's pictures.
   const auto hit = form_.HitTest(point);

@@ -44,6 +44,8 @@ class AccessibleForm {
   // Runs what a click on the child runs, as the mouse would; false if it has no action, is
   // unknown, or the window takes no click now (a question is open).
   bool DoAction(std::size_t index);
+  // Whether a point of the window lies on the machine, inside its outline.
+  bool Contains(MousePoint point) const;
   // The child under a point of the window, if any.
   std::optional<std::size_t> ChildAt(MousePoint point) const;
   // The child that shows a display's text.

@@ -59,7 +59,24 @@ Win32Window::Win32Window(HINSTANCE instance, RandomFunction random)
 }
 
 Win32Window::~Win32Window() {
+  ReleaseAccessibleObject();
   if (window_ != nullptr) DestroyWindow(window_);
+}
+
+LRESULT Win32Window::AccessibleObject(WPARAM w, LPARAM l) {
+  if (static_cast<LONG>(l) != OBJID_CLIENT) return DefWindowProcA(window_, WM_GETOBJECT, w, l);
+  if (accessible_ == nullptr) {
+    accessible_ = new AccessibleWindow(window_, [this] { return AccessibleForm(*form_); });
+  }
+  return LresultFromObject(IID_IAccessible, w, accessible_);
+}
+
+void Win32Window::ReleaseAccessibleObject() {
+  if (accessible_ == nullptr) return;
+  // A reader may still hold the object; it answers nothing once the window is gone.
+  accessible_->Disconnect();
+  accessible_->Release();
+  accessible_ = nullptr;
 }
 
 int Win32Window::Run() {
@@ -116,7 +133,13 @@ LRESULT Win32Window::Handle(UINT message, WPARAM w, LPARAM l) {
         return TRUE;
       }
       break;
+    case WM_GETOBJECT:
+      return AccessibleObject(w, l);
+    case kRunAccessibleAction:
+      AccessibleForm(*form_).DoAction(static_cast<std::size_t>(w));
+      return 0;
     case WM_DESTROY:
+      ReleaseAccessibleObject();
       PostQuitMessage(0);
       return 0;
     default:

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "frontend/win32/accessible_window.h"
 #include "frontend/win32/gdi_canvas.h"
 #include "window/form.h"
 #include "window/platform.h"
@@ -31,6 +32,8 @@ class Win32Window final : private FormPlatform {
   void Paint();
   void MouseDown(MouseButton button, WPARAM w, LPARAM l);
   void MouseUp(MouseButton button, WPARAM w, LPARAM l);
+  LRESULT AccessibleObject(WPARAM w, LPARAM l);
+  void ReleaseAccessibleObject();
 
   // FormPlatform
   TwipsPerPixel ScreenTwipsPerPixel() const override;
@@ -53,6 +56,7 @@ class Win32Window final : private FormPlatform {
   HCURSOR arrow_;
   HCURSOR cursor_;
   std::unique_ptr<ShapedForm> form_;
+  AccessibleWindow* accessible_ = nullptr;  // made on the first request, one reference ours
 };
 
 int RunDrel(HINSTANCE instance, Win32Window::RandomFunction random);

@@ -53,7 +53,7 @@ TEST_F(AccessibleWindow, UnknownChildrenAndPointsGiveNoInterface) {
   EXPECT_EQ(tree_->indexOfChild(knob), kKnob);
   EXPECT_EQ(knob->parent(), tree_);
   EXPECT_EQ(knob->child(0), nullptr) << "the elements have no children";
-  const QPoint wood = window_->mapToGlobal(QPoint(40, 120));
+  const QPoint wood = window_->mapToGlobal(QPoint(70, 130));
   EXPECT_EQ(tree_->childAt(wood.x(), wood.y()), nullptr);
   const QPoint onKnob = knob->rect().center();
   EXPECT_EQ(tree_->childAt(onKnob.x(), onKnob.y()), knob);

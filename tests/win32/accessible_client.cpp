@@ -1,0 +1,138 @@
+// A screen reader's view of a running Drel.exe, through the system's accessibility functions:
+// the client area's IAccessible, asked from another process as a reader asks it.
+//   accessible_client tree      the window and its children: role|name|value|x,y,w,h|action
+//   accessible_client act ID    the child's default action; prints the HRESULT
+//   accessible_client at X Y    the child id at a screen point, or "none"
+//   accessible_client bad       the HRESULTs of requests naming no element or no property
+#include <windows.h>
+
+#include <oleacc.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+VARIANT Child(LONG id) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_I4;
+  v.lVal = id;
+  return v;
+}
+
+std::string Narrow(BSTR text) {
+  std::string out;
+  for (UINT k = 0; text != nullptr && k < SysStringLen(text); ++k) {
+    out.push_back(static_cast<char>(text[k]));
+  }
+  return out;
+}
+
+const char* RoleName(const VARIANT& role) {
+  if (role.vt != VT_I4) return "?";
+  switch (role.lVal) {
+    case ROLE_SYSTEM_CLIENT:
+      return "client";
+    case ROLE_SYSTEM_STATICTEXT:
+      return "static text";
+    case ROLE_SYSTEM_TEXT:
+      return "text";
+    case ROLE_SYSTEM_PUSHBUTTON:
+      return "push button";
+    default:
+      return "other";
+  }
+}
+
+IAccessible* GameWindow() {
+  for (int tries = 0; tries < 400; ++tries) {  // up to 20 s
+    if (HWND window = FindWindowA("DrelShapedForm", "Drel")) {
+      IAccessible* object = nullptr;
+      if (SUCCEEDED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
+                                               IID_IAccessible,
+                                               reinterpret_cast<void**>(&object)))) {
+        return object;
+      }
+    }
+    Sleep(50);
+  }
+  return nullptr;
+}
+
+std::string Text(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*), IAccessible* object,
+                 LONG id) {
+  BSTR text = nullptr;
+  if ((object->*get)(Child(id), &text) != S_OK) return "";
+  const std::string narrow = Narrow(text);
+  SysFreeString(text);
+  return narrow;
+}
+
+void Tree(IAccessible* object) {
+  LONG count = 0;
+  object->get_accChildCount(&count);
+  for (LONG id = CHILDID_SELF; id <= count; ++id) {
+    VARIANT role;
+    object->get_accRole(Child(id), &role);
+    LONG x = 0, y = 0, width = 0, height = 0;
+    object->accLocation(&x, &y, &width, &height, Child(id));
+    std::printf("%s|%s|%s|%ld,%ld,%ld,%ld|%s\n", RoleName(role),
+                Text(&IAccessible::get_accName, object, id).c_str(),
+                Text(&IAccessible::get_accValue, object, id).c_str(), x, y, width, height,
+                Text(&IAccessible::get_accDefaultAction, object, id).c_str());
+  }
+}
+
+void At(IAccessible* object, LONG x, LONG y) {
+  VARIANT found;
+  VariantInit(&found);
+  const HRESULT result = object->accHitTest(x, y, &found);
+  if (result == S_OK && found.vt == VT_I4) {
+    std::printf("%ld\n", found.lVal);
+  } else {
+    std::printf("none\n");
+  }
+}
+
+void Bad(IAccessible* object) {
+  BSTR text = nullptr;
+  VARIANT out;
+  LONG n = 0;
+  std::printf("name of 9=%08lx\n", object->get_accName(Child(9), &text));
+  std::printf("name of -1=%08lx\n", object->get_accName(Child(-1), &text));
+  std::printf("location of 9=%08lx\n", object->accLocation(&n, &n, &n, &n, Child(9)));
+  std::printf("role of 100=%08lx\n", object->get_accRole(Child(100), &out));
+  std::printf("action of 9=%08lx\n", object->accDoDefaultAction(Child(9)));
+  std::printf("value of the knob=%08lx\n", object->get_accValue(Child(8), &text));
+  std::printf("action of a reel=%08lx\n", object->accDoDefaultAction(Child(2)));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  CoInitialize(nullptr);
+  IAccessible* object = GameWindow();
+  if (object == nullptr) {
+    std::printf("no accessible window\n");
+    return 1;
+  }
+  const std::string command = argv[1];
+  if (command == "tree") {
+    Tree(object);
+  } else if (command == "act" && argc == 3) {
+    std::printf("%08lx\n", object->accDoDefaultAction(Child(std::atol(argv[2]))));
+  } else if (command == "at" && argc == 4) {
+    At(object, std::atol(argv[2]), std::atol(argv[3]));
+  } else if (command == "bad") {
+    Bad(object);
+  } else {
+    return 2;
+  }
+  std::fflush(stdout);
+  object->Release();
+  CoUninitialize();
+  return 0;
+}

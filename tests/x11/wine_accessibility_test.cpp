@@ -1,0 +1,100 @@
+// Drel.exe under Wine read and played through its IAccessible, by a client program of our own
+// running in another process as a screen reader does.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/x11/accessible_view.h"
+
+namespace drel::xtest {
+namespace {
+
+class WineAccessibleGame : public ::testing::Test {
+ protected:
+  void Start(const std::string& digits) {
+    game_.emplace(std::vector<std::string>{"wine", DREL_WINDOWS_SCRIPTED, digits},
+                  std::vector<std::string>{"WINEPREFIX=" DREL_WINEPREFIX, "WINEDEBUG=-all"}, 96,
+                  false);
+  }
+  Game& game() { return *game_; }
+  // The client in the game's X session and Wine prefix.
+  CommandOutput Client(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{"env",
+                                  "DISPLAY=" + game().session().Name(),
+                                  "WINEPREFIX=" DREL_WINEPREFIX,
+                                  "WINEDEBUG=-all",
+                                  "wine",
+                                  DREL_ACCESSIBLE_CLIENT};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunCommand(argv);
+  }
+  std::vector<std::vector<std::string>> Tree() {
+    const CommandOutput r = Client({"tree"});
+    EXPECT_EQ(r.status, 0) << "the client found no accessible window";
+    std::vector<std::vector<std::string>> tree;
+    for (const std::string& line : r.lines) tree.push_back(Fields(line));
+    return tree;
+  }
+  std::string Value(const char* name) {
+    for (const auto& f : Tree()) {
+      if (f.size() > 2 && f[1] == name) return f[2];
+    }
+    return "(no " + std::string(name) + ")";
+  }
+
+ private:
+  std::optional<Game> game_;
+};
+
+TEST_F(WineAccessibleGame, TheTreeHoldsEveryElementWithItsRoleValueAndScreenRectangle) {
+  Start("");
+  const auto tree = Tree();
+  ASSERT_EQ(tree.size(), std::size(kExpectedElements) + 1);
+  EXPECT_EQ(tree[0], (std::vector<std::string>{"client", "Drel", "", WindowBox(game()), ""}));
+  for (std::size_t k = 0; k < std::size(kExpectedElements); ++k) {
+    const ExpectedElement& e = kExpectedElements[k];
+    const std::string role = k == 0 ? "static text" : e.pressable ? "push button" : "text";
+    EXPECT_EQ(tree[k + 1],
+              (std::vector<std::string>{role, e.name, e.value, ScreenBox(game(), e.control),
+                                        e.pressable ? "Press" : ""}));
+  }
+  // A point finds the element under it, as the mouse would.
+  for (const auto& [control, id] :
+       {std::pair{"lblArm", "8"}, std::pair{"lbl1", "2"}, std::pair{"Command1", "6"}}) {
+    const auto [x, y] = ScreenCentre(game(), control);
+    const CommandOutput r = Client({"at", std::to_string(x), std::to_string(y)});
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.lines, std::vector<std::string>{id}) << control;
+  }
+}
+
+TEST_F(WineAccessibleGame, TheKnobsDefaultActionSpinsAndNewGamesAsks) {
+  Start("444");
+  ASSERT_EQ(Client({"act", "8"}).lines, std::vector<std::string>{"00000000"});
+  ASSERT_TRUE(game().WaitForBox()) << "three of a kind opens the top prize's box";
+  for (const char* reel : {"Left reel", "Middle reel", "Right reel"}) EXPECT_EQ(Value(reel), "4");
+  game().AnswerWithEnter();
+  EXPECT_TRUE(game().session().WaitUntil([&] { return Value("Money") == "230"; }, 20s));
+
+  ASSERT_EQ(Client({"act", "6"}).lines, std::vector<std::string>{"00000000"});
+  ASSERT_TRUE(game().WaitForBox()) << "New Game asks first";
+  game().AnswerWithEnter();  // Yes
+  EXPECT_TRUE(game().session().WaitUntil([&] { return Value("Money") == "100"; }, 20s));
+}
+
+TEST_F(WineAccessibleGame, RequestsFromAnotherProcessNamingNoElementGetErrors) {
+  Start("");
+  const CommandOutput r = Client({"bad"});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.lines,
+            (std::vector<std::string>{"name of 9=80070057",  // E_INVALIDARG
+                                      "name of -1=80070057", "location of 9=80070057",
+                                      "role of 100=80070057", "action of 9=80070057",
+                                      "value of the knob=80020003",  // DISP_E_MEMBERNOTFOUND
+                                      "action of a reel=80020003"}));
+  EXPECT_EQ(Value("Left reel"), "0") << "nothing ran, and the game still answers";
+}
+
+}  // namespace
+}  // namespace drel::xtest
