@@ -44,6 +44,8 @@ test=(
   python3-pyatspi
   debhelper
   lintian
+  icoutils
+  python3
 )
 # The benchmarks: the release builds for Linux and Windows, timed under Xvfb and Wine.
 bench=(

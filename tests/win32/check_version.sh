@@ -9,7 +9,9 @@ grep -q 'FILEVERSION 1, *0, *0, *0' <<<"$rc" || fail "FILEVERSION 1,0,0,0"
 grep -q 'PRODUCTVERSION 1, *0, *0, *0' <<<"$rc" || fail "PRODUCTVERSION 1,0,0,0"
 grep -qE 'FILETYPE (0x1|VFT_APP|1)' <<<"$rc" || fail "file type application"
 grep -qi 'BLOCK "040904b0"' <<<"$rc" || fail "US English, Unicode"
-for value in 'ProductName", "Drel' 'InternalName", "Drel' 'OriginalFilename", "Drel.exe' \
+for value in 'CompanyName", "The Drel developers' 'FileDescription", "Drel slot machine' \
+             'LegalCopyright", "Copyright (c) 2026 The Drel developers. MIT License.' \
+             'ProductName", "Drel' 'InternalName", "Drel' 'OriginalFilename", "Drel.exe' \
              'FileVersion", "1.00' 'ProductVersion", "1.00'; do
   grep -q "$value" <<<"$rc" || fail "$value"
 done
