@@ -4,6 +4,11 @@
 //   accessible_client act ID    the child's default action; prints the HRESULT
 //   accessible_client at X Y    the child id at a screen point, or "none"
 //   accessible_client bad       the HRESULTs of requests naming no element or no property
+//   accessible_client watch ACT ID...
+//                               runs child ACT's default action and prints each value change the
+//                               game announces, as where|child|name|value read from the event's
+//                               source, until every child ID has announced one (status 1 if not
+//                               within 20 s)
 #include <windows.h>
 
 #include <oleacc.h>
@@ -11,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -46,9 +52,13 @@ const char* RoleName(const VARIANT& role) {
   }
 }
 
+HWND FindGame() {
+  return FindWindowA("DrelShapedForm", "Drel");
+}
+
 IAccessible* GameWindow() {
   for (int tries = 0; tries < 400; ++tries) {  // up to 20 s
-    if (HWND window = FindWindowA("DrelShapedForm", "Drel")) {
+    if (HWND window = FindGame()) {
       IAccessible* object = nullptr;
       if (SUCCEEDED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
                                                IID_IAccessible,
@@ -109,6 +119,58 @@ void Bad(IAccessible* object) {
   std::printf("action of a reel=%08lx\n", object->accDoDefaultAction(Child(2)));
 }
 
+// The value changes seen so far, each read from its source when it arrived.
+struct Change {
+  bool client;  // announced for the game window's client area
+  LONG child;
+  std::string name, value;
+};
+std::vector<Change> changes;
+
+void CALLBACK OnValueChange(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD,
+                            DWORD) {
+  IAccessible* source = nullptr;
+  VARIANT id;
+  VariantInit(&id);
+  if (FAILED(AccessibleObjectFromEvent(window, static_cast<DWORD>(object),
+                                       static_cast<DWORD>(child), &source, &id))) {
+    changes.push_back({false, child, "?", "?"});
+    return;
+  }
+  const LONG asked = id.vt == VT_I4 ? id.lVal : CHILDID_SELF;
+  changes.push_back({window == FindGame() && object == OBJID_CLIENT, child,
+                     Text(&IAccessible::get_accName, source, asked),
+                     Text(&IAccessible::get_accValue, source, asked)});
+  source->Release();
+}
+
+int Watch(IAccessible* object, LONG act, std::vector<LONG> awaited) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(FindGame(), &process);
+  HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_VALUECHANGE, EVENT_OBJECT_VALUECHANGE, nullptr,
+                                       OnValueChange, process, 0, WINEVENT_OUTOFCONTEXT);
+  if (hook == nullptr) {
+    std::printf("no hook\n");
+    return 1;
+  }
+  const HRESULT acted = object->accDoDefaultAction(Child(act));
+  const DWORD start = GetTickCount();
+  std::size_t printed = 0;
+  while (SUCCEEDED(acted) && !awaited.empty() && GetTickCount() - start < 20000) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    for (; printed < changes.size(); ++printed) {
+      const Change& c = changes[printed];
+      std::printf("value change|%s|%ld|%s|%s\n", c.client ? "client" : "elsewhere", c.child,
+                  c.name.c_str(), c.value.c_str());
+      std::erase(awaited, c.child);
+    }
+  }
+  UnhookWinEvent(hook);
+  return SUCCEEDED(acted) && awaited.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -120,6 +182,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string command = argv[1];
+  int status = 0;
   if (command == "tree") {
     Tree(object);
   } else if (command == "act" && argc == 3) {
@@ -128,11 +191,15 @@ int main(int argc, char** argv) {
     At(object, std::atol(argv[2]), std::atol(argv[3]));
   } else if (command == "bad") {
     Bad(object);
+  } else if (command == "watch" && argc >= 4) {
+    std::vector<LONG> awaited;
+    for (int k = 3; k < argc; ++k) awaited.push_back(std::atol(argv[k]));
+    status = Watch(object, std::atol(argv[2]), awaited);
   } else {
     return 2;
   }
   std::fflush(stdout);
   object->Release();
   CoUninitialize();
-  return 0;
+  return status;
 }

@@ -2,6 +2,7 @@
 // running in another process as a screen reader does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,17 +13,18 @@ namespace {
 
 class WineAccessibleGame : public ::testing::Test {
  protected:
-  void Start(const std::string& digits) {
+  // The game in a prefix whose screen has the given density (96 or 144 dpi).
+  void Start(const std::string& digits, int dpi = 96) {
+    prefix_ = dpi == 144 ? DREL_WINEPREFIX_144DPI : DREL_WINEPREFIX;
     game_.emplace(std::vector<std::string>{"wine", DREL_WINDOWS_SCRIPTED, digits},
-                  std::vector<std::string>{"WINEPREFIX=" DREL_WINEPREFIX, "WINEDEBUG=-all"}, 96,
-                  false);
+                  std::vector<std::string>{"WINEPREFIX=" + prefix_, "WINEDEBUG=-all"}, dpi, false);
   }
   Game& game() { return *game_; }
   // The client in the game's X session and Wine prefix.
   CommandOutput Client(const std::vector<std::string>& args) {
     std::vector<std::string> argv{"env",
                                   "DISPLAY=" + game().session().Name(),
-                                  "WINEPREFIX=" DREL_WINEPREFIX,
+                                  "WINEPREFIX=" + prefix_,
                                   "WINEDEBUG=-all",
                                   "wine",
                                   DREL_ACCESSIBLE_CLIENT};
@@ -44,11 +46,15 @@ class WineAccessibleGame : public ::testing::Test {
   }
 
  private:
+  std::string prefix_;
   std::optional<Game> game_;
 };
 
-TEST_F(WineAccessibleGame, TheTreeHoldsEveryElementWithItsRoleValueAndScreenRectangle) {
-  Start("");
+class WineAccessibleTreeAtDpi : public WineAccessibleGame,
+                                public ::testing::WithParamInterface<int> {};
+
+TEST_P(WineAccessibleTreeAtDpi, HoldsEveryElementWithItsRoleValueAndScreenRectangle) {
+  Start("", GetParam());
   const auto tree = Tree();
   ASSERT_EQ(tree.size(), std::size(kExpectedElements) + 1);
   EXPECT_EQ(tree[0], (std::vector<std::string>{"client", "Drel", "", WindowBox(game()), ""}));
@@ -66,6 +72,20 @@ TEST_F(WineAccessibleGame, TheTreeHoldsEveryElementWithItsRoleValueAndScreenRect
     const CommandOutput r = Client({"at", std::to_string(x), std::to_string(y)});
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.lines, std::vector<std::string>{id}) << control;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(At96And144, WineAccessibleTreeAtDpi, ::testing::Values(96, 144));
+
+TEST_F(WineAccessibleGame, ASpinAnnouncesTheNewReelsAndMoney) {
+  Start("112");
+  const CommandOutput r = Client({"watch", "8", "2", "3", "4", "5"});
+  EXPECT_EQ(r.status, 0) << "not every reel and the money announced a change";
+  // Read from each event's source as it arrives: the new digits and the new balance.
+  for (const char* change :
+       {"value change|client|2|Left reel|1", "value change|client|3|Middle reel|1",
+        "value change|client|4|Right reel|2", "value change|client|5|Money|110"}) {
+    EXPECT_NE(std::find(r.lines.begin(), r.lines.end(), change), r.lines.end()) << change;
   }
 }
 
