@@ -40,16 +40,27 @@ using drel::testing::DecodedImage;
 using drel::testing::DecodeJpeg;
 using Decoded = DecodedImage;
 
-Decoded DecodePng(const fs::path& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
+Decoded FinishPng(png_image& image) {
   Decoded d;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return d;
   image.format = PNG_FORMAT_RGBA;
   d = {static_cast<int>(image.width), static_cast<int>(image.height), 4, {}};
   d.pixels.resize(PNG_IMAGE_SIZE(image));
   png_image_finish_read(&image, nullptr, d.pixels.data(), 0, nullptr);
   return d;
+}
+
+Decoded DecodePng(const fs::path& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+  return FinishPng(image);
+}
+
+Decoded DecodePng(const Bytes& bytes) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return {};
+  return FinishPng(image);
 }
 
 struct JpegCase {
@@ -256,12 +267,84 @@ TEST(DesktopIcons, ScalableIconIsOneSvgWithEveryGradientDefined) {
   }
 }
 
+unsigned U32le(const Bytes& b, std::size_t at) {
+  return U16le(b, at) | (U16le(b, at + 2) << 16u);
+}
+
+// Drel.exe's file icon: each desktop drawing at its size in 32-bit colour (the 256 px one as
+// PNG), and beside the 32 px one the window's own 16-colour image, for 16-colour displays.
+TEST(FileIcon, HoldsTheDrawingsAndTheSixteenColourImage) {
+  struct Entry {
+    int size, bits;
+  };
+  const Entry expected[] = {{16, 32}, {24, 32}, {32, 4}, {32, 32}, {48, 32}, {256, 32}};
+  const Bytes b = Read(Asset("drel-file.ico"));
+  ASSERT_GE(b.size(), 6u);
+  EXPECT_EQ(U16le(b, 0), 0u);
+  EXPECT_EQ(U16le(b, 2), 1u) << "an icon";
+  ASSERT_EQ(U16le(b, 4), std::size(expected));
+  const Bytes classic = Read(Asset("drel.ico"));
+  std::size_t next = 6 + 16 * std::size(expected);
+  for (std::size_t k = 0; k < std::size(expected); ++k) {
+    const auto [size, bits] = expected[k];
+    SCOPED_TRACE(std::to_string(size) + " px, " + std::to_string(bits) + " bits");
+    const std::size_t entry = 6 + 16 * k;
+    EXPECT_EQ(b[entry], size & 0xFF);
+    EXPECT_EQ(b[entry + 1], size & 0xFF);
+    EXPECT_EQ(b[entry + 2], bits == 4 ? 16 : 0) << "colours";
+    EXPECT_EQ(U16le(b, entry + 4), 1u) << "planes";
+    EXPECT_EQ(U16le(b, entry + 6), static_cast<unsigned>(bits));
+    const std::size_t length = U32le(b, entry + 8), offset = U32le(b, entry + 12);
+    ASSERT_EQ(offset, next) << "images one after another";
+    ASSERT_LE(offset + length, b.size());
+    next = offset + length;
+    const Bytes image(b.begin() + static_cast<std::ptrdiff_t>(offset),
+                      b.begin() + static_cast<std::ptrdiff_t>(offset + length));
+    if (bits == 4) {
+      EXPECT_EQ(image, Bytes(classic.begin() + 22, classic.end())) << "the window's image";
+      continue;
+    }
+    const Decoded drawn = DecodePng(Asset(DesktopIconName(size)));
+    ASSERT_EQ(drawn.width, size);
+    if (size == 256) {
+      ASSERT_EQ(image[1], 'P');
+      EXPECT_EQ(DecodePng(image).pixels, drawn.pixels);
+      continue;
+    }
+    ASSERT_EQ(U32le(image, 0), 40u);
+    EXPECT_EQ(U32le(image, 4), static_cast<unsigned>(size));
+    EXPECT_EQ(U32le(image, 8), static_cast<unsigned>(2 * size)) << "colour and mask";
+    EXPECT_EQ(U16le(image, 14), 32u);
+    const std::size_t maskRow = (static_cast<std::size_t>(size) + 31) / 32 * 4;
+    const std::size_t pixels = 40, mask = pixels + static_cast<std::size_t>(size * size) * 4;
+    ASSERT_EQ(image.size(), mask + maskRow * static_cast<std::size_t>(size));
+    int wrong = 0, wrongMask = 0;
+    for (int y = 0; y < size; ++y) {
+      const std::size_t row = static_cast<std::size_t>(size - 1 - y);  // bottom-up
+      for (int x = 0; x < size; ++x) {
+        const unsigned char* want = drawn.At(x, y);
+        const std::size_t column = static_cast<std::size_t>(x);
+        const unsigned char* bgra =
+            &image[pixels + (row * static_cast<std::size_t>(size) + column) * 4];
+        if (bgra[0] != want[2] || bgra[1] != want[1] || bgra[2] != want[0] || bgra[3] != want[3])
+          ++wrong;
+        const bool transparent =
+            (image[mask + row * maskRow + column / 8] & (0x80u >> (column % 8))) != 0;
+        if (transparent != (want[3] == 0)) ++wrongMask;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "pixels unlike the drawing";
+    EXPECT_EQ(wrongMask, 0) << "mask bits unlike the drawing's clear pixels";
+  }
+  EXPECT_EQ(next, b.size()) << "nothing after the images";
+}
+
 TEST(AssetGenerator, RemakesTheCommittedFiles) {
   const fs::path dir = fs::temp_directory_path() / ("drel-artgen-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   const std::string command = std::string(DREL_ARTGEN) + " " + dir.string();
   ASSERT_EQ(std::system(command.c_str()), 0);
-  for (const char* name : {"drel.ico", "hand.cur"})
+  for (const char* name : {"drel.ico", "hand.cur", "drel-file.ico"})
     EXPECT_EQ(Read(dir / name), Read(Asset(name))) << name;
   for (const char* name : {"wood.jpg", "knob.jpg", "rod.jpg"}) {
     const Decoded fresh = DecodeJpeg(Read(dir / name));

@@ -1,7 +1,10 @@
 // Resource identifiers shared by drel.rc and the code.
 #pragma once
 
-#define kIconId 1
+// The program file's icon comes first, so the shell shows it; the window keeps its one 32 x 32
+// 16-colour image.
+#define kFileIconId 1
+#define kIconId 3
 #define kHandCursorId 2
 #define kWoodJpeg 101
 #define kKnobJpeg 102

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Reads back what makes Drel.exe a release, one part at a time:
 #   check_release.sh manifest DREL_EXE   the embedded manifest and each of its four parts
+#   check_release.sh icons DREL_EXE      the file icon's images and the window's one image
 set -euo pipefail
 part=$1
 exe=$2
@@ -33,7 +34,44 @@ manifest() {
   echo "manifest: supportedOS Vista to 11, system dpi aware, common controls 6, asInvoker"
 }
 
+# The images of icon group NAME as WIDTHxHEIGHTxBITS, in the group's order.
+icon_group() {
+  wrestool -x --type=14 --name="$1" "$exe" -o "$work/group$1.ico" 2>/dev/null &&
+    [ -s "$work/group$1.ico" ] || fail "no icon group $1"
+  icotool -l "$work/group$1.ico" |
+    sed -E 's/.*--width=([0-9]+) --height=([0-9]+) --bit-depth=([0-9]+).*/\1x\2x\3/' | tr '\n' ' '
+}
+
+# Byte AT of FILE, and the little-endian 32-bit word there.
+byte() { od -An -tu1 -j "$2" -N1 "$1" | tr -d ' '; }
+word() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
+
+icons() {
+  # The shell shows the first group: the file icon, 16 to 256 px in 32-bit colour, and the
+  # 16-colour 32 px for 16-colour displays. The window's group keeps its one 16-colour image.
+  local file window
+  file=$(icon_group 1)
+  window=$(icon_group 3)
+  [ "$file" = "16x16x32 24x24x32 32x32x4 32x32x32 48x48x32 256x256x32 " ] ||
+    fail "file icon images: $file"
+  [ "$window" = "32x32x4 " ] || fail "window icon images: $window"
+  local first
+  first=$(wrestool -l --type=14 "$exe" | head -n1)
+  [[ $first == *'--name=1 '* ]] || fail "the file icon is not the first group: $first"
+  # The 256 px image (its width byte 0) is held as PNG, as Vista and later read it.
+  local ico=$work/group1.ico count k found=false
+  count=$(od -An -tu2 -j4 -N2 "$ico" | tr -d ' ')
+  for ((k = 0; k < count; k++)); do
+    [ "$(byte "$ico" $((6 + 16 * k)))" = 0 ] || continue
+    found=true
+    [ "$(od -An -c -j $(($(word "$ico" $((6 + 16 * k + 12))) + 1)) -N3 "$ico" | tr -d ' ')" = PNG ] ||
+      fail "the 256 px image is not PNG"
+  done
+  $found || fail "no 256 px image"
+  echo "icons: file icon $file; window icon $window"
+}
+
 case $part in
-  manifest) "$part" ;;
+  manifest | icons) "$part" ;;
   *) fail "unknown part $part" ;;
 esac

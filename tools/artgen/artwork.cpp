@@ -1,12 +1,13 @@
 // Draws the machine's artwork procedurally and writes every asset: the wood, the knob ball, the
 // shaft rod, the 16-colour slot-machine icon of the window, the desktop icons drawn at each size
-// and as SVG, and the hand cursor.
+// and as SVG, Drel.exe's file icon (those drawings and the 16-colour one), and the hand cursor.
 //   artgen OUTPUT_DIR
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tools/artgen/desktop_icon.h"
 #include "tools/artgen/image.h"
@@ -210,5 +211,8 @@ int main(int argc, char** argv) {
     WritePng(out + "/drel-" + std::to_string(size) + ".png", Rasterise(DesktopIcon(size)));
   }
   WriteText(out + "/drel.svg", ToSvg(DesktopIcon(256)));
+  std::vector<RgbaImage> fileIcon;
+  for (int size : {16, 24, 32, 48, 256}) fileIcon.push_back(Rasterise(DesktopIcon(size)));
+  WriteFileIcon(out + "/drel-file.ico", icon, fileIcon);
   return 0;
 }

@@ -36,6 +36,9 @@ void WriteJpeg(const std::string& path, const Image& image, int dotsPerInch, int
 // type 1: icon; type 2: cursor with its hot spot.
 void WriteIconFile(const std::string& path, const PalettedIcon& icon, int type, int hotX, int hotY);
 static_assert(sizeof(Rgba) == 4, "PNG rows are written straight from the pixels");
+// The program file's icon: each true-colour image, and the 16-colour one beside the 32 x 32.
+void WriteFileIcon(const std::string& path, const PalettedIcon& classic,
+                   const std::vector<RgbaImage>& images);
 void WritePng(const std::string& path, const RgbaImage& image);
 void WriteText(const std::string& path, const std::string& text);
 

@@ -42,13 +42,151 @@ File OpenForWriting(const std::string& path) {
   return file;
 }
 
-void Put16(std::ofstream& out, unsigned v) {
-  out.put(static_cast<char>(v & 0xFF));
-  out.put(static_cast<char>((v >> 8) & 0xFF));
+using Bytes = std::vector<std::uint8_t>;
+
+void Put16(Bytes& out, unsigned v) {
+  out.push_back(static_cast<std::uint8_t>(v & 0xFF));
+  out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
 }
-void Put32(std::ofstream& out, unsigned v) {
+void Put32(Bytes& out, unsigned v) {
   Put16(out, v & 0xFFFF);
   Put16(out, v >> 16);
+}
+
+void WriteBytes(const std::string& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+// BITMAPINFOHEADER of an icon image: the height counts the colour and mask bitmaps together.
+void PutBitmapHeader(Bytes& out, int size, int bitsPerPixel, unsigned imageBytes, int colours) {
+  Put32(out, 40);
+  Put32(out, static_cast<unsigned>(size));
+  Put32(out, static_cast<unsigned>(2 * size));
+  Put16(out, 1);
+  Put16(out, static_cast<unsigned>(bitsPerPixel));
+  Put32(out, 0);
+  Put32(out, imageBytes);
+  Put32(out, 0);
+  Put32(out, 0);
+  Put32(out, static_cast<unsigned>(colours));
+  Put32(out, 0);
+}
+
+// The transparency mask, bottom-up, one bit a pixel, rows padded to four bytes.
+template <typename Transparent>
+void PutMask(Bytes& out, int size, Transparent transparent) {
+  const int rowBytes = (size + 31) / 32 * 4;
+  for (int y = size - 1; y >= 0; --y) {
+    for (int byte = 0; byte < rowBytes; ++byte) {
+      unsigned bits = 0;
+      for (int bit = 0; bit < 8; ++bit) {
+        const int x = byte * 8 + bit;
+        if (x < size && transparent(x, y)) bits |= 0x80u >> bit;
+      }
+      out.push_back(static_cast<std::uint8_t>(bits));
+    }
+  }
+}
+
+// The 32 x 32 image in the standard palette, as icon and cursor files hold it.
+Bytes PalettedImage(const PalettedIcon& icon) {
+  Bytes out;
+  constexpr unsigned kXorBytes = 32 * 16;  // 4 bits a pixel, rows already 4-byte aligned
+  constexpr unsigned kAndBytes = 32 * 4;
+  PutBitmapHeader(out, 32, 4, kXorBytes + kAndBytes, 16);
+  for (const Color& c : kStandardPalette) {
+    out.insert(out.end(), {c.b, c.g, c.r, 0});
+  }
+  for (int y = 31; y >= 0; --y) {  // bottom-up
+    const auto& row = icon.index[static_cast<std::size_t>(y)];
+    for (std::size_t x = 0; x < 32; x += 2) {
+      out.push_back(static_cast<std::uint8_t>((row[x] << 4) | row[x + 1]));
+    }
+  }
+  PutMask(out, 32, [&icon](int x, int y) {
+    return icon.mask[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+  });
+  return out;
+}
+
+// A true-colour image with its alpha, and a mask for systems that ignore the alpha.
+Bytes TrueColourImage(const RgbaImage& image) {
+  Bytes out;
+  const int size = image.width;
+  const auto at = [&image, size](int x, int y) {
+    return image.pixels[static_cast<std::size_t>(y * size + x)];
+  };
+  const unsigned maskBytes = static_cast<unsigned>((size + 31) / 32 * 4 * size);
+  PutBitmapHeader(out, size, 32, static_cast<unsigned>(size * size * 4) + maskBytes, 0);
+  for (int y = size - 1; y >= 0; --y) {
+    for (int x = 0; x < size; ++x) {
+      const Rgba p = at(x, y);
+      out.insert(out.end(), {p.b, p.g, p.r, p.a});
+    }
+  }
+  PutMask(out, size, [&at](int x, int y) { return at(x, y).a == 0; });
+  return out;
+}
+
+struct IconEntry {
+  int size, bitsPerPixel, colours;
+  Bytes image;
+  int hotX = 0, hotY = 0;
+};
+
+// ICONDIR with one entry an image, then the images. type 1: icon; type 2: cursor.
+Bytes IconFile(int type, const std::vector<IconEntry>& entries) {
+  Bytes out;
+  Put16(out, 0);
+  Put16(out, static_cast<unsigned>(type));
+  Put16(out, static_cast<unsigned>(entries.size()));
+  unsigned offset = static_cast<unsigned>(6 + 16 * entries.size());
+  for (const IconEntry& e : entries) {
+    out.push_back(static_cast<std::uint8_t>(e.size & 0xFF));  // 256 is written as 0
+    out.push_back(static_cast<std::uint8_t>(e.size & 0xFF));
+    out.push_back(static_cast<std::uint8_t>(e.colours));
+    out.push_back(0);
+    // Planes and bits a pixel, or a cursor's hot spot.
+    Put16(out, static_cast<unsigned>(type == 2 ? e.hotX : 1));
+    Put16(out, static_cast<unsigned>(type == 2 ? e.hotY : e.bitsPerPixel));
+    Put32(out, static_cast<unsigned>(e.image.size()));
+    Put32(out, offset);
+    offset += static_cast<unsigned>(e.image.size());
+  }
+  for (const IconEntry& e : entries) out.insert(out.end(), e.image.begin(), e.image.end());
+  return out;
+}
+
+Bytes EncodePng(const RgbaImage& image) {
+  Bytes out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    throw std::runtime_error("cannot encode a PNG");
+  }
+  png_set_write_fn(
+      png, &out,
+      [](png_structp p, png_bytep data, png_size_t length) {
+        auto* bytes = static_cast<Bytes*>(png_get_io_ptr(p));
+        bytes->insert(bytes->end(), data, data + length);
+      },
+      nullptr);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
+               static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < image.height; ++y) {
+    // Rgba is four bytes in PNG's own order.
+    const Rgba* row = &image.pixels[static_cast<std::size_t>(y * image.width)];
+    png_write_row(png, reinterpret_cast<png_const_bytep>(row));
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
 }
 
 }  // namespace
@@ -99,80 +237,23 @@ void WriteJpeg(const std::string& path, const Image& image, int dotsPerInch, int
 
 void WriteIconFile(const std::string& path, const PalettedIcon& icon, int type, int hotX,
                    int hotY) {
-  std::ofstream out(path, std::ios::binary);
-  if (!out) throw std::runtime_error("cannot write " + path);
-  constexpr unsigned kXorBytes = 32 * 16;  // 4 bits a pixel, rows already 4-byte aligned
-  constexpr unsigned kAndBytes = 32 * 4;
-  constexpr unsigned kImageBytes = 40 + 16 * 4 + kXorBytes + kAndBytes;
-  // ICONDIR and its one entry.
-  Put16(out, 0);
-  Put16(out, static_cast<unsigned>(type));
-  Put16(out, 1);
-  out.put(32);
-  out.put(32);
-  out.put(16);
-  out.put(0);
-  Put16(out, type == 2 ? static_cast<unsigned>(hotX) : 1);  // planes, or the hot spot's x
-  Put16(out, type == 2 ? static_cast<unsigned>(hotY) : 4);  // bits a pixel, or its y
-  Put32(out, kImageBytes);
-  Put32(out, 6 + 16);
-  // BITMAPINFOHEADER: the height counts the colour and mask bitmaps together.
-  Put32(out, 40);
-  Put32(out, 32);
-  Put32(out, 64);
-  Put16(out, 1);
-  Put16(out, 4);
-  Put32(out, 0);
-  Put32(out, kXorBytes + kAndBytes);
-  Put32(out, 0);
-  Put32(out, 0);
-  Put32(out, 16);
-  Put32(out, 0);
-  for (const Color& c : kStandardPalette) {
-    out.put(static_cast<char>(c.b));
-    out.put(static_cast<char>(c.g));
-    out.put(static_cast<char>(c.r));
-    out.put(0);
+  WriteBytes(path, IconFile(type, {{32, 4, 16, PalettedImage(icon), hotX, hotY}}));
+}
+
+void WriteFileIcon(const std::string& path, const PalettedIcon& classic,
+                   const std::vector<RgbaImage>& images) {
+  std::vector<IconEntry> entries;
+  for (const RgbaImage& image : images) {
+    if (image.width == 32) entries.push_back({32, 4, 16, PalettedImage(classic)});
+    // The largest is stored as PNG, as the system's own icons are.
+    entries.push_back(
+        {image.width, 32, 0, image.width >= 256 ? EncodePng(image) : TrueColourImage(image)});
   }
-  for (int y = 31; y >= 0; --y) {  // bottom-up
-    for (int x = 0; x < 32; x += 2) {
-      const auto& row = icon.index[static_cast<std::size_t>(y)];
-      out.put(static_cast<char>((row[static_cast<std::size_t>(x)] << 4) |
-                                row[static_cast<std::size_t>(x + 1)]));
-    }
-  }
-  for (int y = 31; y >= 0; --y) {
-    for (int byte = 0; byte < 4; ++byte) {
-      unsigned bits = 0;
-      for (int bit = 0; bit < 8; ++bit) {
-        if (icon.mask[static_cast<std::size_t>(y)][static_cast<std::size_t>(byte * 8 + bit)])
-          bits |= 0x80u >> bit;
-      }
-      out.put(static_cast<char>(bits));
-    }
-  }
+  WriteBytes(path, IconFile(1, entries));
 }
 
 void WritePng(const std::string& path, const RgbaImage& image) {
-  File file = OpenForWriting(path);
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    throw std::runtime_error("cannot encode " + path);
-  }
-  png_init_io(png, file.get());
-  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
-               static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < image.height; ++y) {
-    // Rgba is four bytes in PNG's own order.
-    const Rgba* row = &image.pixels[static_cast<std::size_t>(y * image.width)];
-    png_write_row(png, reinterpret_cast<png_const_bytep>(row));
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
+  WriteBytes(path, EncodePng(image));
 }
 
 void WriteText(const std::string& path, const std::string& text) {
