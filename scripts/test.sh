@@ -2,12 +2,27 @@
 # Installs what is missing, builds Drel and runs the whole test suite:
 #  - Drel.exe cross-compiled for 32-bit Windows, its tests under Wine;
 #  - the release build, with the real window under Xvfb and Drel.exe under Wine;
-#  - the same Linux tests under the address and undefined-behaviour sanitizers.
+#  - the same Linux tests under the address and undefined-behaviour sanitizers;
+#  - beside all that, a fresh Debian 12 root where the play command and this command's set-up
+#    must work as on a new machine (tests/fresh_machine; needs root). DREL_FRESH_MACHINE=skip
+#    leaves it out, outside CI only: inside that root, where this command runs again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
 jobs=$(nproc)
 windows=$PWD/build/windows
+
+fresh=""
+if [ "${DREL_FRESH_MACHINE:-}" = skip ] && [ "${CI:-}" != true ]; then
+  echo "== fresh machine: not checked (DREL_FRESH_MACHINE=skip)"
+else
+  mkdir -p build
+  fresh_log=$PWD/build/fresh-machine.log
+  # Its own process group, so that an early failure here ends it, and it unmounts what it mounted.
+  setsid tests/fresh_machine/check_fresh_machine.sh "$PWD" > "$fresh_log" 2>&1 &
+  fresh=$!
+  trap 'kill -TERM -- -$fresh 2>/dev/null; wait $fresh 2>/dev/null' EXIT
+fi
 
 echo "== windows"
 cmake --preset windows >/dev/null
@@ -21,3 +36,12 @@ for preset in default sanitize; do
   ctest --preset "$preset" -j "$jobs"
 done
 wineserver -k 2>/dev/null || true
+
+if [ -n "$fresh" ]; then
+  echo "== fresh machine"
+  status=0
+  wait "$fresh" || status=$?
+  trap - EXIT
+  cat "$fresh_log"
+  exit "$status"
+fi

@@ -81,7 +81,7 @@ missing='libgtest-dev' want_status=0 want_log='' check build_does_not_ask_for_te
 missing='xdotool xauth' args='bench screenshot' want_status=0 \
   want_log="$update"$'\n'"$(install xauth xdotool)" check bench_and_screenshot_install_their_tools
 
-uid=1000 missing='fonts-lato' want_status=1 want_log='' want_output="  $line fonts-lato" \
+uid=1000 missing='fonts-lato' args=test want_status=1 want_log='' want_output="  $line fonts-lato" \
   check without_sudo_prints_the_line_for_only_the_missing_font
 
 uid=1000 missing='wine32:i386 file' args=test want_status=1 want_log='' \

@@ -1,0 +1,186 @@
+#!/usr/bin/env bash
+# Does what a new user does on a fresh Debian 12 machine: makes a minimal bookworm root with
+# debootstrap (from this machine's own Debian mirror), clones the checkout into it, and there
+#  1. runs the play command without network: it must stop with apt's message, having built nothing;
+#  2. runs it as a user without sudo: it must print the command line for root and build nothing;
+#  3. runs that very line as root, then the play command as the user until the game's window
+#     appears on an X server of our own, with no compiler warning on the way; and once more, to
+#     see the second run open the game from the build already done;
+#  4. runs the test command's set-up (and the benchmarks' and the screenshot's) and finds every
+#     tool those commands call.
+# Needs root. Usage: check_fresh_machine.sh SOURCE_DIR [WORK_DIR]
+set -euo pipefail
+source_dir=$(cd "$1" && pwd)
+work=${2:-$source_dir/build/fresh-machine}
+root=$work/root
+user=player
+home=/home/$user
+fail() { echo "FAIL: $*" >&2; exit 1; }
+step() { echo "-- $*"; }
+
+[ "$(id -u)" -eq 0 ] || fail "making a fresh root needs root (debootstrap, chroot, mount); run as root"
+for tool in debootstrap chroot unshare findmnt git Xvfb xwininfo; do
+  command -v "$tool" >/dev/null || fail "$tool is missing; scripts/deps.sh test installs it"
+done
+
+# The Debian mirror this machine itself uses for bookworm, from its apt sources (deb822 or
+# one-line format).
+mirror() {
+  local sources=() f
+  for f in /etc/apt/sources.list.d/*.sources; do [ -e "$f" ] && sources+=("$f"); done
+  [ ${#sources[@]} -eq 0 ] || awk '
+    function flush() {
+      if (types ~ /(^| )deb( |$)/ && suites ~ /(^| )bookworm( |$)/ && enabled != "no" && uris != "")
+        { split(uris, u, " "); print u[1]; found = 1; exit }
+      types = suites = uris = enabled = ""
+    }
+    /^[ \t]*#/ { next }
+    /^[ \t]*$/ { flush(); next }
+    { key = tolower($1); $1 = ""; sub(/^ /, "") }
+    key == "types:" { types = $0 } key == "suites:" { suites = $0 }
+    key == "uris:" { uris = $0 } key == "enabled:" { enabled = tolower($0) }
+    END { if (!found) flush() }' "${sources[@]}"
+  [ -e /etc/apt/sources.list ] && awk '
+    $1 == "deb" { i = 2; if ($i ~ /^\[/) while ($i !~ /\]$/) i++; if ($i ~ /^\[/ || $i ~ /\]$/) i++
+                  if ($(i + 1) == "bookworm") { print $i; exit } }' /etc/apt/sources.list
+  return 0
+}
+
+# Every mount under the root, innermost first; all are undone on the way out, however it ends.
+unmount_all() {
+  local m
+  findmnt -rn -o TARGET | { grep -F "$root/" || true; } | sort -r | while read -r m; do
+    umount -l "$m" || true
+  done
+}
+game=""
+server=""
+cleanup() {
+  [ -n "$game" ] && kill -- -"$game" 2>/dev/null
+  [ -n "$server" ] && kill "$server" 2>/dev/null
+  unmount_all
+}
+trap cleanup EXIT
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
+trap 'exit 1' TERM INT
+
+in_root() { chroot "$root" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+  HOME=/root LANG=C.UTF-8 "$@"; }
+as_user() { chroot --userspec=$user:$user "$root" env -i PATH=/usr/local/bin:/usr/bin:/bin \
+  HOME=$home USER=$user LANG=C.UTF-8 "$@"; }
+# The last lines of a log, when a step fails.
+show() { echo "---- the end of $1:" >&2; tail -n 40 "$1" >&2; }
+
+mirror=$(mirror | head -n 1)
+[ -n "$mirror" ] || fail "no Debian mirror for bookworm in /etc/apt/sources.list{,.d/*.sources}"
+
+step "a fresh bookworm root from $mirror"
+unmount_all
+[ -z "$(findmnt -rn -o TARGET | grep -F "$root/")" ] || fail "mounts remain under $root"
+rm -rf --one-file-system "$root"
+mkdir -p "$root" "$work/cache/debootstrap" "$work/cache/apt"
+# An https mirror needs the certificates in the root too.
+include=()
+[[ $mirror == https:* ]] && include=(--include=ca-certificates)
+debootstrap --variant=minbase "${include[@]}" --cache-dir="$work/cache/debootstrap" bookworm "$root" "$mirror" \
+  > "$work/debootstrap.log" 2>&1 || { show "$work/debootstrap.log"; fail "debootstrap failed"; }
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+# Packages must not start services in the root.
+printf '#!/bin/sh\nexit 101\n' > "$root/usr/sbin/policy-rc.d"
+chmod +x "$root/usr/sbin/policy-rc.d"
+mount -t proc proc "$root/proc"
+mount -t sysfs sysfs "$root/sys"
+mount --bind /dev "$root/dev"
+mount --bind /dev/pts "$root/dev/pts"
+mount -t tmpfs tmpfs "$root/dev/shm"
+mkdir -p /tmp/.X11-unix "$root/tmp/.X11-unix"
+mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
+# Downloaded packages are kept beside the root, for the next run on this machine.
+mount --bind "$work/cache/apt" "$root/var/cache/apt/archives"
+in_root useradd --create-home --shell /bin/bash "$user"
+git clone -q "$source_dir" "$root$home/drel"
+in_root chown -R "$user:$user" "$home/drel"
+[ -z "$(in_root sh -c 'command -v sudo')" ] || fail "the fresh root has sudo"
+
+step "the play command without network stops with apt's message"
+status=0
+unshare --net chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
+  bash -c "cd $home/drel && scripts/run.sh" > "$work/offline.log" 2>&1 || status=$?
+[ "$status" -ne 0 ] || { show "$work/offline.log"; fail "run.sh without network exited 0"; }
+grep -q '^E: ' "$work/offline.log" || { show "$work/offline.log"; fail "no message from apt"; }
+[ ! -e "$root$home/drel/build" ] || fail "run.sh without network built something"
+echo "   exit status $status: $(grep -m1 '^E: ' "$work/offline.log")"
+
+step "the play command as a user without sudo prints the line for root"
+status=0
+as_user bash -c "cd ~/drel && scripts/run.sh" > "$work/user.log" 2>&1 || status=$?
+[ "$status" -ne 0 ] || { show "$work/user.log"; fail "run.sh as a user without sudo exited 0"; }
+line=$(sed -n '/^As root, run:$/{n;s/^  //;p}' "$work/user.log")
+[ -n "$line" ] || { show "$work/user.log"; fail "no command line for root"; }
+[ ! -e "$root$home/drel/build" ] || fail "run.sh without the packages built something"
+echo "   $line"
+
+step "that line, run as root, installs what playing needs"
+in_root env DEBIAN_FRONTEND=noninteractive bash -c "$line" < <(yes) > "$work/install.log" 2>&1 ||
+  { show "$work/install.log"; fail "the printed line failed"; }
+
+# Starts the play command as the user on our X server; true once the game's window shows.
+exec {fd}<> <(:)
+Xvfb -displayfd "$fd" -screen 0 800x600x24 -nolisten tcp -noreset > "$work/xvfb.log" 2>&1 &
+server=$!
+read -r -u "$fd" number
+export DISPLAY=:$number
+play_until_window() {
+  local log=$1 limit=$2
+  setsid chroot --userspec=$user:$user "$root" env -i PATH=/usr/local/bin:/usr/bin:/bin \
+    HOME=$home USER=$user LANG=C.UTF-8 DISPLAY="$DISPLAY" \
+    bash -c 'cd ~/drel && exec scripts/run.sh' > "$log" 2>&1 &
+  game=$!
+  local end=$((SECONDS + limit))
+  while [ $SECONDS -lt $end ]; do
+    xwininfo -root -tree 2>/dev/null | awk '/"Drel"/ && /273x272/ {found = 1} END {exit !found}' &&
+      return 0
+    kill -0 "$game" 2>/dev/null || return 1
+    sleep 0.2
+  done
+  return 1
+}
+stop_game() { kill -- -"$game" 2>/dev/null || true; wait "$game" 2>/dev/null || true; game=""; }
+
+step "the play command builds the game and opens its window"
+start=$SECONDS
+play_until_window "$work/play.log" 3600 || { show "$work/play.log"; fail "no game window"; }
+stop_game
+echo "   window after $((SECONDS - start)) s"
+if grep -E ': warning:|CMake Warning' "$work/play.log"; then fail "the play command showed warnings"; fi
+
+step "the second run opens the game from the build already done"
+start=$(date +%s%N)
+play_until_window "$work/play-again.log" 600 || { show "$work/play-again.log"; fail "no game window"; }
+stop_game
+echo "   window after $((($(date +%s%N) - start) / 1000000)) ms"
+if grep -q 'Building CXX' "$work/play-again.log"; then fail "the second run compiled again"; fi
+
+step "the test command's set-up installs every tool the tests, benchmarks and screenshot call"
+in_root bash -c "cd $home/drel && scripts/deps.sh test bench screenshot" > "$work/deps.log" 2>&1 ||
+  { show "$work/deps.log"; fail "deps.sh test bench screenshot failed"; }
+as_user bash -c "cd ~/drel && scripts/deps.sh test bench screenshot" > "$work/deps-again.log" 2>&1 ||
+  { show "$work/deps-again.log"; fail "deps.sh still finds packages missing"; }
+# The commands the test suite, the benchmarks and the screenshot run, and what they build with.
+tools=(cmake ctest cpack g++ make git clang-format
+       Xvfb xvfb-run xauth openbox xwininfo xprop xsetroot xdotool import
+       i686-w64-mingw32-gcc-posix i686-w64-mingw32-g++-posix i686-w64-mingw32-windres
+       wine wineboot wineserver
+       desktop-file-validate appstreamcli dpkg-deb file
+       dbus-run-session python3
+       debootstrap chroot unshare findmnt mount)
+missing=()
+for tool in "${tools[@]}"; do
+  in_root sh -c "command -v '$tool'" >/dev/null || missing+=("$tool")
+done
+[ ${#missing[@]} -eq 0 ] || fail "missing in the fresh root after deps.sh: ${missing[*]}"
+[ -f "$root/usr/src/googletest/CMakeLists.txt" ] || fail "no GoogleTest sources for the Windows build"
+in_root python3 -c 'import gi; gi.require_version("Atspi", "2.0"); from gi.repository import Atspi' ||
+  fail "python3 cannot load AT-SPI for the accessibility tests"
+echo "   all ${#tools[@]} tools present"
+echo "fresh machine: ok"
