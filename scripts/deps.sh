@@ -46,6 +46,7 @@ test=(
   lintian
   icoutils
   python3
+  build-essential
 )
 # The benchmarks: the release builds for Linux and Windows, timed under Xvfb and Wine.
 bench=(

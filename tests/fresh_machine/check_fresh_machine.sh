@@ -6,8 +6,9 @@
 #  3. runs that very line as root, then the play command as the user until the game's window
 #     appears on an X server of our own, with no compiler warning on the way; and once more, to
 #     see the second run open the game from the build already done;
-#  4. runs the test command's set-up (and the benchmarks' and the screenshot's) and finds every
-#     tool those commands call.
+#  4. installs that build into a prefix and removes it again by its manifest, as the README says;
+#  5. runs the test command's set-up (and the benchmarks' and the screenshot's) and finds every
+#     tool those commands call, and the Debian package's build dependencies.
 # Needs root. Usage: check_fresh_machine.sh SOURCE_DIR [WORK_DIR]
 set -euo pipefail
 source_dir=$(cd "$1" && pwd)
@@ -85,6 +86,8 @@ include=()
 debootstrap --variant=minbase "${include[@]}" --cache-dir="$work/cache/debootstrap" bookworm "$root" "$mirror" \
   > "$work/debootstrap.log" 2>&1 || { show "$work/debootstrap.log"; fail "debootstrap failed"; }
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# The root is thrown away after the run: dpkg need not sync every file it unpacks.
+echo force-unsafe-io > "$root/etc/dpkg/dpkg.cfg.d/unsafe-io"
 # Packages must not start services in the root.
 printf '#!/bin/sh\nexit 101\n' > "$root/usr/sbin/policy-rc.d"
 chmod +x "$root/usr/sbin/policy-rc.d"
@@ -161,6 +164,17 @@ stop_game
 echo "   window after $((($(date +%s%N) - start) / 1000000)) ms"
 if grep -q 'Building CXX' "$work/play-again.log"; then fail "the second run compiled again"; fi
 
+step "the play command's build installs into a prefix and is removed by its manifest"
+as_user bash -c 'cd ~/drel && cmake --install build/play --prefix ~/.local' > "$work/prefix.log" 2>&1 ||
+  { show "$work/prefix.log"; fail "cmake --install build/play failed"; }
+for file in bin/drel share/applications/io.drel.Drel.desktop; do
+  [ -f "$root$home/.local/$file" ] || fail "cmake --install left out ~/.local/$file"
+done
+as_user bash -c 'cd ~/drel && xargs rm < build/play/install_manifest.txt' ||
+  fail "removing what the manifest lists failed"
+left=$(find "$root$home/.local" -type f)
+[ -z "$left" ] || fail "files left after removing the manifest's: $left"
+
 step "the test command's set-up installs every tool the tests, benchmarks and screenshot call"
 in_root bash -c "cd $home/drel && scripts/deps.sh test bench screenshot" > "$work/deps.log" 2>&1 ||
   { show "$work/deps.log"; fail "deps.sh test bench screenshot failed"; }
@@ -172,7 +186,7 @@ tools=(cmake ctest cpack g++ make git clang-format
        i686-w64-mingw32-gcc-posix i686-w64-mingw32-g++-posix i686-w64-mingw32-windres
        wine wineboot wineserver
        desktop-file-validate appstreamcli dpkg-deb file
-       dbus-run-session python3
+       dbus-run-session python3 dpkg-buildpackage dh lintian man
        debootstrap chroot unshare findmnt mount)
 missing=()
 for tool in "${tools[@]}"; do
@@ -182,5 +196,7 @@ done
 [ -f "$root/usr/src/googletest/CMakeLists.txt" ] || fail "no GoogleTest sources for the Windows build"
 in_root python3 -c 'import gi; gi.require_version("Atspi", "2.0"); from gi.repository import Atspi' ||
   fail "python3 cannot load AT-SPI for the accessibility tests"
-echo "   all ${#tools[@]} tools present"
+as_user bash -c 'cd ~/drel && dpkg-checkbuilddeps' ||
+  fail "the Debian package's build dependencies are not all installed"
+echo "   all ${#tools[@]} tools present, and the package's build dependencies"
 echo "fresh machine: ok"
