@@ -4,8 +4,9 @@
 #  - the release build, with the real window under Xvfb and Drel.exe under Wine;
 #  - the same Linux tests under the address and undefined-behaviour sanitizers;
 #  - beside all that, a fresh Debian 12 root where the play command and this command's set-up
-#    must work as on a new machine (tests/fresh_machine; needs root). DREL_FRESH_MACHINE=skip
-#    leaves it out, outside CI only: inside that root, where this command runs again.
+#    must work as on a new machine (tests/fresh_machine). That needs root: without it, and with
+#    DREL_FRESH_MACHINE=skip (for this command run inside such a root), it is left out with a
+#    notice, but never in CI (CI set, as .ci/run sets it), where it fails instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
@@ -13,8 +14,12 @@ jobs=$(nproc)
 windows=$PWD/build/windows
 
 fresh=""
-if [ "${DREL_FRESH_MACHINE:-}" = skip ] && [ "${CI:-}" != true ]; then
+in_ci=false
+[ -n "${CI:-}" ] && [ "${CI:-}" != false ] && in_ci=true
+if ! $in_ci && [ "${DREL_FRESH_MACHINE:-}" = skip ]; then
   echo "== fresh machine: not checked (DREL_FRESH_MACHINE=skip)"
+elif ! $in_ci && [ "$(id -u)" -ne 0 ]; then
+  echo "== fresh machine: not checked (making a fresh Debian root needs root; CI checks it)"
 else
   mkdir -p build
   fresh_log=$PWD/build/fresh-machine.log
