@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <future>
 #include <string>
 #include <utility>
 #include <vector>
@@ -137,6 +138,34 @@ TEST_F(AccessibleGame, ASpinAnnouncesTheNewMoney) {
   EXPECT_EQ(last[0], "object:property-change:accessible-value");
   EXPECT_EQ(last[2], "Money");
   EXPECT_EQ(last[3], "110") << "the event's source already shows the new balance";
+}
+
+TEST_F(AccessibleGame, ANewGameAnnouncesTheMoneyBackAtItsStart) {
+  Start(96, "112");
+  ASSERT_EQ(Probe({"act", "Pull the arm"}).status, 0);
+  ASSERT_TRUE(WaitForValue("Money", "110"));
+  // The question waits for the player: the reader listens meanwhile.
+  auto heard = std::async(std::launch::async, [] { return Probe({"watch", "Money", "New Game"}); });
+  game().AnswerWithEnter();  // Yes
+  const CommandOutput r = heard.get();
+  ASSERT_EQ(r.status, 0) << "no value change of the money";
+  ASSERT_FALSE(r.lines.empty());
+  const std::vector<std::string> last = Fields(r.lines.back());
+  ASSERT_GE(last.size(), 5u);
+  EXPECT_EQ(last[0], "object:property-change:accessible-value");
+  EXPECT_EQ(last[2], "Money");
+  EXPECT_EQ(last[3], "100");
+}
+
+TEST_F(AccessibleGame, ExitsActionAsksAndYesEndsTheGame) {
+  Start(96, "");
+  ASSERT_EQ(Probe({"act", "Exit"}).status, 0);
+  ASSERT_TRUE(game().WaitForBox()) << "Exit asks first";
+  const std::vector<std::string> question = BoxTexts();
+  EXPECT_NE(std::find(question.begin(), question.end(), "Are you sure you want to quit?"),
+            question.end());
+  game().AnswerWithEnter();  // Yes
+  EXPECT_EQ(game().process().WaitForExit(30s), 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,32 @@ TEST_F(WineAccessibleGame, ASpinAnnouncesTheNewReelsAndMoney) {
         "value change|client|4|Right reel|2", "value change|client|5|Money|110"}) {
     EXPECT_NE(std::find(r.lines.begin(), r.lines.end(), change), r.lines.end()) << change;
   }
+}
+
+TEST_F(WineAccessibleGame, ANewGameAnnouncesTheReelsAndMoneyBackAtTheirStart) {
+  Start("112");
+  ASSERT_EQ(Client({"act", "8"}).lines, std::vector<std::string>{"00000000"});
+  ASSERT_TRUE(game().session().WaitUntil([&] { return Value("Money") == "110"; }, 20s));
+  // The question waits for the player: the reader listens meanwhile.
+  auto heard = std::async(std::launch::async, [&] {
+    return Client({"watch", "6", "2", "3", "4", "5"});
+  });
+  game().AnswerWithEnter();  // Yes
+  const CommandOutput r = heard.get();
+  EXPECT_EQ(r.status, 0) << "not every reel and the money announced a change";
+  for (const char* change :
+       {"value change|client|2|Left reel|0", "value change|client|3|Middle reel|0",
+        "value change|client|4|Right reel|0", "value change|client|5|Money|100"}) {
+    EXPECT_NE(std::find(r.lines.begin(), r.lines.end(), change), r.lines.end()) << change;
+  }
+}
+
+TEST_F(WineAccessibleGame, ExitsDefaultActionAsksAndYesEndsTheGame) {
+  Start("");
+  ASSERT_EQ(Client({"act", "7"}).lines, std::vector<std::string>{"00000000"});
+  ASSERT_TRUE(game().WaitForBox()) << "Exit asks first";
+  game().AnswerWithEnter();  // Yes
+  EXPECT_TRUE(game().process().WaitForExit(30s).has_value());
 }
 
 TEST_F(WineAccessibleGame, TheKnobsDefaultActionSpinsAndNewGamesAsks) {
