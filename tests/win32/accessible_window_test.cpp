@@ -148,6 +148,15 @@ TEST_F(AccessibleObject, BadRequestsGetErrorsNeverACrash) {
   EXPECT_EQ(object_->accHitTest(0, 0, nullptr), E_INVALIDARG);
   EXPECT_EQ(object_->accNavigate(NAVDIR_NEXT, Child(1), nullptr), E_INVALIDARG);
   EXPECT_EQ(object_->get_accDefaultAction(Child(8), nullptr), E_INVALIDARG);
+  EXPECT_EQ(object_->get_accState(Child(1), nullptr), E_INVALIDARG);
+  EXPECT_EQ(object_->get_accDescription(Child(1), nullptr), E_INVALIDARG);
+  EXPECT_EQ(object_->get_accHelp(Child(1), nullptr), E_INVALIDARG);
+  EXPECT_EQ(object_->get_accKeyboardShortcut(Child(8), nullptr), E_INVALIDARG);
+  EXPECT_EQ(object_->get_accHelpTopic(nullptr, Child(1), &n), E_INVALIDARG);
+  EXPECT_EQ(object_->get_accFocus(nullptr), E_INVALIDARG);
+  EXPECT_EQ(object_->get_accSelection(nullptr), E_INVALIDARG);
+  EXPECT_EQ(object_->get_accParent(nullptr), E_INVALIDARG);
+  EXPECT_EQ(object_->GetTypeInfoCount(nullptr), E_INVALIDARG);
   // What an element does not have.
   EXPECT_EQ(object_->get_accValue(Child(8), &text), DISP_E_MEMBERNOTFOUND) << "the knob";
   EXPECT_EQ(object_->get_accDefaultAction(Child(2), &text), DISP_E_MEMBERNOTFOUND) << "a reel";

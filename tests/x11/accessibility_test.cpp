@@ -157,6 +157,17 @@ TEST_F(AccessibleGame, ANewGameAnnouncesTheMoneyBackAtItsStart) {
   EXPECT_EQ(last[3], "100");
 }
 
+TEST_F(AccessibleGame, RequestsNamingNoElementFindNoneAndTheGameGoesOn) {
+  Start(96, "");
+  const CommandOutput r = Probe({"bad"});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.lines, (std::vector<std::string>{"child -1|none", "child 8|none", "child 1000|none",
+                                               "child 0 of the knob|none",
+                                               "point left of the window|none"}));
+  EXPECT_TRUE(game().process().Running());
+  EXPECT_EQ(Value("Money"), "100") << "the game still answers";
+}
+
 TEST_F(AccessibleGame, ExitsActionAsksAndYesEndsTheGame) {
   Start(96, "");
   ASSERT_EQ(Probe({"act", "Exit"}).status, 0);

@@ -9,6 +9,7 @@ Run on the session bus the game uses. Every command prints its findings one per 
   boxes                  the texts shown in the game's other windows (its message boxes)
   watch NAME ACT         run ACT's action, then print NAME's text and value changes up to the
                          first value change
+  bad                    what requests naming no element get: request|answer
 The exit status is 0 on success, 1 when the game, the element or the event is not found.
 """
 import sys
@@ -159,9 +160,33 @@ def watch(name, action):
         print(line)
 
 
+def answer(request):
+    try:
+        found = request()
+    except GLib.Error as error:
+        return f"error {error.domain}"
+    return "none" if found is None else f"{found.get_role_name()}|{found.get_name()}"
+
+
+def bad():
+    window = main_window()
+    knob = child_named("Pull the arm")
+    box = window.get_extents(Atspi.CoordType.SCREEN)
+    requests = [
+        ("child -1", lambda: window.get_child_at_index(-1)),
+        ("child 8", lambda: window.get_child_at_index(8)),
+        ("child 1000", lambda: window.get_child_at_index(1000)),
+        ("child 0 of the knob", lambda: knob.get_child_at_index(0)),
+        ("point left of the window",
+         lambda: window.get_accessible_at_point(box.x - 5, box.y + 5, Atspi.CoordType.SCREEN)),
+    ]
+    for name, request in requests:
+        print(f"{name}|{answer(request)}")
+
+
 def run(argv):
     commands = {"enable": enable, "tree": tree, "act": act, "boxes": boxes, "watch": watch,
-                "at": lambda x, y: at(int(x), int(y))}
+                "bad": bad, "at": lambda x, y: at(int(x), int(y))}
     if len(argv) < 2 or argv[1] not in commands:
         sys.exit(__doc__)
     commands[argv[1]](*argv[2:])
