@@ -2,6 +2,7 @@
 # Reads back what makes Drel.exe a release, one part at a time:
 #   check_release.sh manifest DREL_EXE   the embedded manifest and each of its four parts
 #   check_release.sh icons DREL_EXE      the file icon's images and the window's one image
+#   check_release.sh header DREL_EXE     stripped, no time stamp, Vista subsystem, TSAWARE, ASLR, DEP
 set -euo pipefail
 part=$1
 exe=$2
@@ -71,7 +72,29 @@ icons() {
   echo "icons: file icon $file; window icon $window"
 }
 
+header() {
+  local headers symbols
+  headers=$(i686-w64-mingw32-objdump -p "$exe")
+  symbols=$(i686-w64-mingw32-objdump -t "$exe")
+  [[ $symbols == *'no symbols'* ]] || fail "a symbol table remains"
+  grep -q 'symbols stripped' <<<"$headers" || fail "not marked stripped"
+  grep -Eq '^Time/Date[[:space:]]+Thu Jan  1 00:00:00 1970' <<<"$headers" ||
+    fail "a build time in the header: $(grep '^Time/Date' <<<"$headers")"
+  grep -Eqx 'MajorSubsystemVersion[[:space:]]+6' <<<"$headers" || fail "subsystem version 6"
+  grep -Eqx 'MinorSubsystemVersion[[:space:]]+0' <<<"$headers" || fail "subsystem version 6.0"
+  grep -Eq '^Subsystem[[:space:]]+0+2[[:space:]]+\(Windows GUI\)' <<<"$headers" ||
+    fail "Windows GUI subsystem"
+  local flag
+  for flag in TERMINAL_SERVICE_AWARE DYNAMIC_BASE NX_COMPAT; do
+    grep -Eqx "[[:space:]]+$flag" <<<"$headers" || fail "$flag"
+  done
+  # Moving the image needs its relocations.
+  grep -Eq '^Entry 5 [0-9a-f]+ 0*[1-9a-f][0-9a-f]* Base Relocation Directory' <<<"$headers" ||
+    fail "no base relocations for DYNAMICBASE"
+  echo "header: stripped, no time stamp, subsystem 6.0, TSAWARE, DYNAMICBASE, NXCOMPAT"
+}
+
 case $part in
-  manifest | icons) "$part" ;;
+  manifest | icons | header) "$part" ;;
   *) fail "unknown part $part" ;;
 esac
