@@ -47,6 +47,8 @@ test=(
   icoutils
   python3
   build-essential
+  zip
+  unzip
 )
 # The benchmarks: the release builds for Linux and Windows, timed under Xvfb and Wine.
 bench=(

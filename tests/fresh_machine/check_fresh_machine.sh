@@ -185,7 +185,8 @@ tools=(cmake ctest cpack g++ make git clang-format
        Xvfb xvfb-run xauth openbox xwininfo xprop xsetroot xdotool import
        i686-w64-mingw32-gcc-posix i686-w64-mingw32-g++-posix i686-w64-mingw32-windres
        wine wineboot wineserver
-       desktop-file-validate appstreamcli dpkg-deb file wrestool
+       desktop-file-validate appstreamcli dpkg-deb file wrestool icotool
+       i686-w64-mingw32-objdump zip unzip
        dbus-run-session python3 dpkg-buildpackage dh lintian man
        debootstrap chroot unshare findmnt mount)
 missing=()

@@ -3,6 +3,7 @@
 #   check_release.sh manifest DREL_EXE   the embedded manifest and each of its four parts
 #   check_release.sh icons DREL_EXE      the file icon's images and the window's one image
 #   check_release.sh header DREL_EXE     stripped, no time stamp, Vista subsystem, TSAWARE, ASLR, DEP
+#   check_release.sh archive DREL_EXE RELEASE_ZIP   the release archive's files
 set -euo pipefail
 part=$1
 exe=$2
@@ -94,7 +95,28 @@ header() {
   echo "header: stripped, no time stamp, subsystem 6.0, TSAWARE, DYNAMICBASE, NXCOMPAT"
 }
 
+archive() {
+  local zip=$1
+  # Exactly the three files, the program as built, Windows text files, one date.
+  [ "$(unzip -Z1 "$zip" | tr '\n' ' ')" = "Drel.exe README.txt LICENSE.txt " ] ||
+    fail "archive holds: $(unzip -Z1 "$zip" | tr '\n' ' ')"
+  unzip -p "$zip" Drel.exe | cmp -s - "$exe" || fail "the archive's Drel.exe is not the built one"
+  local text lines crlf
+  for text in README.txt LICENSE.txt; do
+    lines=$(unzip -p "$zip" "$text" | grep -c '')
+    crlf=$(unzip -p "$zip" "$text" | grep -c $'\r$' || true)
+    [ "$lines" -gt 0 ] && [ "$lines" = "$crlf" ] || fail "$text: $crlf of $lines lines end in CRLF"
+  done
+  unzip -p "$zip" README.txt | grep -q '^Drel 1.00 for Windows' || fail "README.txt"
+  unzip -p "$zip" LICENSE.txt | grep -q '^MIT License' || fail "LICENSE.txt"
+  local dates
+  dates=$(unzip -Z -T "$zip" | awk '/^-/ {print $7}' | sort -u)
+  [ "$(wc -l <<<"$dates")" = 1 ] || fail "entries dated: $dates"
+  echo "archive $(basename "$zip"): Drel.exe, README.txt, LICENSE.txt, all dated $dates"
+}
+
 case $part in
   manifest | icons | header) "$part" ;;
+  archive) archive "$3" ;;
   *) fail "unknown part $part" ;;
 esac
