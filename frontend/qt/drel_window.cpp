@@ -3,8 +3,10 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFile>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,6 +22,7 @@
 #include "controls/twips.h"
 #include "frontend/qt/accessible_window.h"
 #include "frontend/qt/x11_move.h"
+#include "frontend/qt/x11_title.h"
 #include "game/operations.h"
 #include "window/icon_file.h"
 
@@ -75,6 +78,39 @@ QIcon SlotMachineIcon() {
   const auto image = ReadIconResource(":/assets/drel.ico");
   return image ? QIcon(ToPixmap(*image)) : QIcon();
 }
+
+// The box in the manner of the Windows one: a yes/no question is answered by its buttons only,
+// neither Escape nor the window manager's close answers it; an empty title stays empty.
+class GameBox final : public QMessageBox {
+ public:
+  GameBox(QWidget* parent, bool answeredByButtonsOnly)
+      : QMessageBox(parent), buttonsOnly_(answeredByButtonsOnly) {
+    if (buttonsOnly_) {
+      setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    }
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (buttonsOnly_ && event->matches(QKeySequence::Cancel)) return;
+    QMessageBox::keyPressEvent(event);
+  }
+  void closeEvent(QCloseEvent* event) override {
+    if (buttonsOnly_) {
+      event->ignore();
+      return;
+    }
+    QMessageBox::closeEvent(event);
+  }
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    // The toolkit gives a window without a title the application's name.
+    if (windowTitle().isEmpty()) ClearWindowTitle(*this);
+  }
+
+ private:
+  bool buttonsOnly_;
+};
 
 QString FromView(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -144,7 +180,17 @@ void DrelWindow::TextChanged(Display display, std::string_view previous) {
 }
 
 void DrelWindow::StartSystemMove() {
-  dragPending_ = true;
+  dragButton_ = pressButton_;
+  // The manager's move, like the system's on Windows, is asked for the left button only: not
+  // every manager ends a move at the release of another. It begins at the press, so it sees all
+  // the motion, and only while the button is really down: input may have waited, and a move
+  // begun after the release would follow the pointer with no button held.
+  if (dragButton_ == Qt::LeftButton && ManagerOffersMove() && PointerButtonHeld(1)) {
+    drag_ = Drag::Manager;
+    StartManagerMove(*this, dragPressGlobal_, 1);
+  } else {
+    drag_ = Drag::Own;
+  }
 }
 
 void DrelWindow::SetCursor(Cursor cursor) {
@@ -156,12 +202,12 @@ void DrelWindow::SetCursor(Cursor cursor) {
 }
 
 int DrelWindow::MessageBox(std::string_view text, int flags, std::string_view title) {
-  QMessageBox box(this);
+  const bool yesNo = (flags & 0x0F) == 4;
+  const bool question = (flags & 0xF0) == 0x20;
+  GameBox box(this, yesNo);
   box.setWindowModality(Qt::ApplicationModal);
   box.setWindowTitle(FromView(title));
   box.setText(FromView(text));
-  const bool yesNo = (flags & 0x0F) == 4;
-  const bool question = (flags & 0xF0) == 0x20;
   box.setIcon(question ? QMessageBox::Question : QMessageBox::NoIcon);
   if (yesNo) {
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
@@ -195,33 +241,60 @@ void DrelWindow::paintEvent(QPaintEvent*) {
 }
 
 void DrelWindow::mousePressEvent(QMouseEvent* event) {
+  // A move takes every other button's input until its own release; a second press of its own
+  // button shows that the release never came.
+  if (drag_ == Drag::Own && event->button() != dragButton_) return;
+  drag_ = Drag::None;
+  pressButton_ = event->button();
   dragPressGlobal_ = event->globalPosition().toPoint();
   dragWindowStart_ = pos();
   form_->MouseDown(ToMouseButton(event->button()), ToShift(event->modifiers()), ToPoint(event));
 }
 
 void DrelWindow::mouseReleaseEvent(QMouseEvent* event) {
-  dragPending_ = false;
-  draggingByHand_ = false;
+  switch (drag_) {
+    case Drag::Own:
+    case Drag::Manager:
+      if (event->button() != dragButton_) return;
+      // Under the manager's move no release reaches the window: this one came before the manager
+      // took the pointer, and its move, should it begin late, must not outlive the button.
+      if (drag_ == Drag::Manager) CancelManagerMove(*this);
+      FollowDrag(event->globalPosition().toPoint());
+      drag_ = Drag::None;
+      return;
+    case Drag::None:
+      break;
+  }
   form_->MouseUp(ToMouseButton(event->button()), ToShift(event->modifiers()), ToPoint(event));
 }
 
 void DrelWindow::mouseMoveEvent(QMouseEvent* event) {
   const QPoint global = event->globalPosition().toPoint();
-  if (draggingByHand_) {
-    FollowDrag(global);
-    return;
-  }
-  if (dragPending_ &&
-      (global - dragPressGlobal_).manhattanLength() >= QApplication::startDragDistance()) {
-    dragPending_ = false;
-    if (!StartManagerMove(*this, dragPressGlobal_)) {
-      draggingByHand_ = true;
-      FollowDrag(global);
-    }
-    return;
+  switch (drag_) {
+    case Drag::Own:
+      if (event->buttons().testFlag(dragButton_)) {
+        FollowDrag(global);
+        return;
+      }
+      drag_ = Drag::None;  // the button came up unseen
+      break;
+    case Drag::Manager:
+    case Drag::None:
+      break;
   }
   form_->MouseMove(ToPoint(event));
+}
+
+bool DrelWindow::event(QEvent* event) {
+  if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowDeactivate) {
+    LoseMouse();
+  }
+  return QWidget::event(event);
+}
+
+void DrelWindow::LoseMouse() {
+  if (drag_ != Drag::Manager) drag_ = Drag::None;
+  form_->MouseCaptureLost();
 }
 
 void DrelWindow::FollowDrag(QPoint globalPosition) {

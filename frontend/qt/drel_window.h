@@ -32,6 +32,7 @@ class DrelWindow final : public QWidget, private FormPlatform {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   // FormPlatform
@@ -48,15 +49,23 @@ class DrelWindow final : public QWidget, private FormPlatform {
   float RandomValue() override { return random_(); }
 
   void FollowDrag(QPoint globalPosition);
+  // Something else took the mouse: a modal box, or the focus went elsewhere.
+  void LoseMouse();
 
   RandomFunction random_;
   Pictures pictures_;
   QCursor hand_;
   std::unique_ptr<ShapedForm> form_;
-  // A press on the window's surface becomes a move once the pointer travels past the drag
-  // distance; a quick click moves nothing.
-  bool dragPending_ = false;
-  bool draggingByHand_ = false;
+  // A press on the window's surface moves the window with the pointer from the first pixel of
+  // motion until that button comes up; a click without motion moves nothing.
+  enum class Drag {
+    None,
+    Manager,  // asked of the window manager, which may not have taken the pointer yet
+    Own,      // followed here, for the buttons a manager's move may not end at, or without one
+  };
+  Drag drag_ = Drag::None;
+  Qt::MouseButton pressButton_ = Qt::NoButton;
+  Qt::MouseButton dragButton_ = Qt::NoButton;
   QPoint dragPressGlobal_;
   QPoint dragWindowStart_;
   bool iconSet_ = false;

@@ -1,5 +1,6 @@
 // _NET_WM_MOVERESIZE sent by hand: the toolkit's own system move starts from the pointer's
-// current position, which would leave the window behind by the drag distance.
+// current position, which would leave the window behind by the motion so far, and always names
+// the left button.
 #include "frontend/qt/x11_move.h"
 
 #include <xcb/xcb.h>
@@ -17,6 +18,15 @@ struct FreeDeleter {
 };
 template <class T>
 using XcbReply = std::unique_ptr<T, FreeDeleter>;
+
+xcb_connection_t* Connection() {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 == nullptr ? nullptr : x11->connection();
+}
+
+xcb_window_t Root(xcb_connection_t* c) {
+  return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
 
 xcb_atom_t Atom(xcb_connection_t* c, std::string_view name) {
   const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
@@ -37,36 +47,55 @@ bool ManagerSupports(xcb_connection_t* c, xcb_window_t root, xcb_atom_t feature)
   return false;
 }
 
-}  // namespace
+constexpr std::uint32_t kMove = 8;     // _NET_WM_MOVERESIZE_MOVE
+constexpr std::uint32_t kCancel = 11;  // _NET_WM_MOVERESIZE_CANCEL
+constexpr std::uint32_t kFromApplication = 1;
 
-bool StartManagerMove(QWidget& window, QPoint pressGlobal) {
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (x11 == nullptr) return false;
-  xcb_connection_t* c = x11->connection();
-  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-  const xcb_atom_t moveResize = Atom(c, "_NET_WM_MOVERESIZE");
-  if (!ManagerSupports(c, screen->root, moveResize)) return false;
-
-  constexpr std::uint32_t kMove = 8;  // _NET_WM_MOVERESIZE_MOVE
-  constexpr std::uint32_t kLeftButton = 1;
-  constexpr std::uint32_t kFromApplication = 1;
-  // The manager grabs the pointer itself; the toolkit's grab from the press must go first.
-  xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
+void SendMoveResize(QWidget& window, QPoint at, std::uint32_t action, std::uint32_t button) {
+  xcb_connection_t* c = Connection();
+  if (c == nullptr) return;
+  const xcb_window_t root = Root(c);
   xcb_client_message_event_t message{};
   message.response_type = XCB_CLIENT_MESSAGE;
   message.format = 32;
   message.window = static_cast<xcb_window_t>(window.winId());
-  message.type = moveResize;
-  message.data.data32[0] = static_cast<std::uint32_t>(pressGlobal.x());
-  message.data.data32[1] = static_cast<std::uint32_t>(pressGlobal.y());
-  message.data.data32[2] = kMove;
-  message.data.data32[3] = kLeftButton;
+  message.type = Atom(c, "_NET_WM_MOVERESIZE");
+  message.data.data32[0] = static_cast<std::uint32_t>(at.x());
+  message.data.data32[1] = static_cast<std::uint32_t>(at.y());
+  message.data.data32[2] = action;
+  message.data.data32[3] = button;
   message.data.data32[4] = kFromApplication;
-  xcb_send_event(c, 0, screen->root,
+  xcb_send_event(c, 0, root,
                  XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                  reinterpret_cast<const char*>(&message));
   xcb_flush(c);
-  return true;
+}
+
+}  // namespace
+
+bool ManagerOffersMove() {
+  xcb_connection_t* c = Connection();
+  return c != nullptr && ManagerSupports(c, Root(c), Atom(c, "_NET_WM_MOVERESIZE"));
+}
+
+void StartManagerMove(QWidget& window, QPoint pressGlobal, int xButton) {
+  xcb_connection_t* c = Connection();
+  if (c == nullptr) return;
+  // The manager grabs the pointer itself; the grab from the press must go first.
+  xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
+  SendMoveResize(window, pressGlobal, kMove, static_cast<std::uint32_t>(xButton));
+}
+
+void CancelManagerMove(QWidget& window) {
+  SendMoveResize(window, {}, kCancel, 0);
+}
+
+bool PointerButtonHeld(int xButton) {
+  xcb_connection_t* c = Connection();
+  if (c == nullptr) return false;
+  const XcbReply<xcb_query_pointer_reply_t> reply(
+      xcb_query_pointer_reply(c, xcb_query_pointer(c, Root(c)), nullptr));
+  return reply && (reply->mask & (XCB_BUTTON_MASK_1 << (xButton - 1))) != 0;
 }
 
 }  // namespace drel::qt

@@ -1,4 +1,5 @@
-// The window manager's move, begun from the press's own position.
+// The window manager's move, begun from the press's own position, and what the move needs to
+// know of the pointer.
 #pragma once
 
 #include <QPoint>
@@ -6,9 +7,20 @@
 
 namespace drel::qt {
 
-// Asks the window manager to move the window with the pointer as if the press at pressGlobal had
-// been made on a title bar, so the motion before the move began counts too. False where no
-// manager offers the move (the caller then moves the window itself).
-bool StartManagerMove(QWidget& window, QPoint pressGlobal);
+// Whether a window manager runs that moves windows on request.
+bool ManagerOffersMove();
+
+// Asks the window manager to move the window with the pointer as if the press of xButton (1 left,
+// 2 middle, 3 right) at pressGlobal had been made on a title bar, so the motion before the move
+// began counts too. The manager ends the move at that button's release.
+void StartManagerMove(QWidget& window, QPoint pressGlobal, int xButton);
+
+// Ends a move asked for by StartManagerMove, if the manager has begun it; it then puts the window
+// back where the move began.
+void CancelManagerMove(QWidget& window);
+
+// Whether the X server sees the pointer button xButton held at this moment, whatever input still
+// waits in the queue.
+bool PointerButtonHeld(int xButton);
 
 }  // namespace drel::qt
