@@ -4,7 +4,9 @@
 #include <objbase.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "controls/twips.h"
 #include "frontend/win32/resources.h"
@@ -20,9 +22,70 @@ int ShiftState(WPARAM w) {
          (GetKeyState(VK_MENU) < 0 ? shift::kAlt : 0);
 }
 
+// The wParam flag of a mouse button.
+WPARAM FlagOf(MouseButton button) {
+  switch (button) {
+    case MouseButton::Right:
+      return MK_RBUTTON;
+    case MouseButton::Middle:
+      return MK_MBUTTON;
+    case MouseButton::Left:
+      break;
+  }
+  return MK_LBUTTON;
+}
+
+POINT MessageScreenPosition() {
+  const DWORD at = GetMessagePos();
+  return {static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+}
+
 MousePoint PointOf(LPARAM l) {
   return {static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l))};
 }
+
+// Wine's box, unlike the Windows one, takes Escape and the close command as an answer to a
+// yes/no question. While a question is open its dialog's procedure is wrapped to refuse both.
+constexpr char kBoxProcedure[] = "DrelBoxProcedure";
+
+LRESULT CALLBACK QuestionProcedure(HWND box, UINT message, WPARAM w, LPARAM l) {
+  const auto original = reinterpret_cast<WNDPROC>(GetPropA(box, kBoxProcedure));
+  if (message == WM_COMMAND && LOWORD(w) == IDCANCEL) return 0;
+  if (message == WM_SYSCOMMAND && (w & 0xFFF0) == SC_CLOSE) return 0;
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrA(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+    RemovePropA(box, kBoxProcedure);
+  }
+  return CallWindowProcA(original, box, message, w, l);
+}
+
+LRESULT CALLBACK WrapQuestionOnCreation(int code, WPARAM w, LPARAM l) {
+  if (code == HCBT_CREATEWND) {
+    const auto box = reinterpret_cast<HWND>(w);
+    char className[16] = {};
+    GetClassNameA(box, className, sizeof className);
+    if (std::string_view(className) == "#32770" && GetPropA(box, kBoxProcedure) == nullptr) {
+      SetPropA(box, kBoxProcedure, reinterpret_cast<HANDLE>(GetWindowLongPtrA(box, GWLP_WNDPROC)));
+      SetWindowLongPtrA(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&QuestionProcedure));
+    }
+  }
+  return CallNextHookEx(nullptr, code, w, l);
+}
+
+// The hook lives for one question.
+class QuestionHook {
+ public:
+  QuestionHook()
+      : hook_(SetWindowsHookExA(WH_CBT, &WrapQuestionOnCreation, nullptr, GetCurrentThreadId())) {}
+  QuestionHook(const QuestionHook&) = delete;
+  QuestionHook& operator=(const QuestionHook&) = delete;
+  ~QuestionHook() {
+    if (hook_ != nullptr) UnhookWindowsHookEx(hook_);
+  }
+
+ private:
+  HHOOK hook_;
+};
 
 int ScreenDpi(int axis) {
   const HDC screen = GetDC(nullptr);
@@ -125,7 +188,13 @@ LRESULT Win32Window::Handle(UINT message, WPARAM w, LPARAM l) {
       MouseUp(MouseButton::Middle, w, l);
       return 0;
     case WM_MOUSEMOVE:
-      form_->MouseMove(PointOf(l));
+      MouseMove(w, l);
+      return 0;
+    case WM_CAPTURECHANGED:
+      // A box, the system's move or another window took the mouse: no press goes on.
+      if (reinterpret_cast<HWND>(l) == window_) return 0;
+      EndOwnMove();
+      form_->MouseCaptureLost();
       return 0;
     case WM_SETCURSOR:
       if (LOWORD(l) == HTCLIENT) {
@@ -168,14 +237,53 @@ void Win32Window::Paint() {
 }
 
 void Win32Window::MouseDown(MouseButton button, WPARAM w, LPARAM l) {
+  // The move takes every other button's input until its own release; a second press of its own
+  // button shows that the release never came.
+  if (ownMove_ && button != pressButton_) return;
+  ownMove_ = false;
+  pressButton_ = button;
+  pressScreen_ = MessageScreenPosition();
+  RECT frame;
+  GetWindowRect(window_, &frame);
+  windowStart_ = {frame.left, frame.top};
   // Like a label, the window keeps the mouse until the release, wherever the pointer goes.
-  SetCapture(window_);
+  if (GetCapture() != window_) SetCapture(window_);
   form_->MouseDown(button, ShiftState(w), PointOf(l));
 }
 
 void Win32Window::MouseUp(MouseButton button, WPARAM w, LPARAM l) {
-  if ((w & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0) ReleaseCapture();
+  if (ownMove_) {
+    if (button != pressButton_) return;
+    FollowOwnMove();
+    EndOwnMove();
+    ReleaseCapture();
+    return;
+  }
+  // The form first: the capture's end is also the notice that ends every press.
   form_->MouseUp(button, ShiftState(w), PointOf(l));
+  if ((w & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0) ReleaseCapture();
+}
+
+void Win32Window::MouseMove(WPARAM w, LPARAM l) {
+  if (ownMove_) {
+    if ((w & FlagOf(pressButton_)) != 0) {
+      FollowOwnMove();
+      return;
+    }
+    EndOwnMove();  // the button came up unseen
+  }
+  form_->MouseMove(PointOf(l));
+}
+
+void Win32Window::FollowOwnMove() {
+  const POINT at = MessageScreenPosition();
+  SetWindowPos(window_, nullptr, windowStart_.x + at.x - pressScreen_.x,
+               windowStart_.y + at.y - pressScreen_.y, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Window::EndOwnMove() {
+  ownMove_ = false;
 }
 
 TwipsPerPixel Win32Window::ScreenTwipsPerPixel() const {
@@ -213,9 +321,17 @@ void Win32Window::TextChanged(Display display, std::string_view) {
 }
 
 void Win32Window::StartSystemMove() {
-  // The system's move runs inside SendMessage and returns when the button is released.
-  ReleaseCapture();
-  SendMessageA(window_, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+  // The system's move follows the left button only, and only one that is still down: begun
+  // with the button up, it would follow the pointer with no button held.
+  if (pressButton_ == MouseButton::Left && GetAsyncKeyState(VK_LBUTTON) < 0) {
+    // It runs inside SendMessage and returns when the button is released.
+    ReleaseCapture();
+    SendMessageA(window_, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+    return;
+  }
+  // Any other button, or a release already waiting: the window follows the pointer here, with
+  // the capture of the press, until that button comes up.
+  ownMove_ = true;
 }
 
 void Win32Window::SetCursor(Cursor cursor) {
@@ -225,6 +341,10 @@ void Win32Window::SetCursor(Cursor cursor) {
 
 int Win32Window::MessageBox(std::string_view text, int flags, std::string_view title) {
   const std::string t(text), c(title);
+  ReleaseCapture();  // the box takes the mouse
+  const bool yesNo = (flags & 0x0F) == MB_YESNO;
+  std::optional<QuestionHook> onlyYesOrNo;
+  if (yesNo) onlyYesOrNo.emplace();
   return ::MessageBoxA(window_, t.c_str(), c.c_str(), static_cast<UINT>(flags));
 }
 

@@ -34,6 +34,9 @@ class Win32Window final : private FormPlatform {
   void MouseUp(MouseButton button, WPARAM w, LPARAM l);
   LRESULT AccessibleObject(WPARAM w, LPARAM l);
   void ReleaseAccessibleObject();
+  void MouseMove(WPARAM w, LPARAM l);
+  void FollowOwnMove();
+  void EndOwnMove();
 
   // FormPlatform
   TwipsPerPixel ScreenTwipsPerPixel() const override;
@@ -57,6 +60,12 @@ class Win32Window final : private FormPlatform {
   HCURSOR cursor_;
   std::unique_ptr<ShapedForm> form_;
   AccessibleWindow* accessible_ = nullptr;  // made on the first request, one reference ours
+  // The press that may become a move, and the move this window runs itself where the system's
+  // would not end at the press's release.
+  MouseButton pressButton_ = MouseButton::Left;
+  POINT pressScreen_{};
+  POINT windowStart_{};
+  bool ownMove_ = false;
 };
 
 int RunDrel(HINSTANCE instance, Win32Window::RandomFunction random);
