@@ -103,6 +103,42 @@ TEST(AssetJpeg, BaselineJfifWithDensityAndChromaHalved) {
   }
 }
 
+unsigned U32le(const Bytes& b, std::size_t at) {
+  return U16le(b, at) | (U16le(b, at + 2) << 16u);
+}
+
+// The programs draw the pictures from these bitmaps without decoding anything, so each must be
+// its JPEG exactly as decoded: a 24-bit top-down bitmap file, rows padded to four bytes.
+TEST(AssetBitmap, EachIsItsJpegDecoded) {
+  for (const char* name : {"wood", "knob", "rod"}) {
+    const Decoded jpeg = DecodeJpeg(Read(Asset(std::string(name) + ".jpg")));
+    const Bytes bmp = Read(Asset(std::string(name) + ".bmp"));
+    ASSERT_GE(bmp.size(), 54u) << name;
+    EXPECT_EQ(bmp[0], 'B');
+    EXPECT_EQ(bmp[1], 'M');
+    EXPECT_EQ(U32le(bmp, 2), bmp.size()) << name;
+    EXPECT_EQ(U32le(bmp, 14), 40u) << "BITMAPINFOHEADER";
+    EXPECT_EQ(static_cast<int>(U32le(bmp, 18)), jpeg.width) << name;
+    EXPECT_EQ(static_cast<int>(U32le(bmp, 22)), -jpeg.height) << name << ": top-down";
+    EXPECT_EQ(U16le(bmp, 28), 24u) << name;
+    EXPECT_EQ(U32le(bmp, 30), 0u) << name << ": uncompressed";
+    const std::size_t pixelsAt = U32le(bmp, 10);
+    EXPECT_EQ(pixelsAt % 4, 0u) << name << ": rows on word boundaries";
+    const std::size_t stride = (static_cast<std::size_t>(jpeg.width) * 3 + 3) / 4 * 4;
+    ASSERT_EQ(bmp.size(), pixelsAt + stride * static_cast<std::size_t>(jpeg.height)) << name;
+    int differing = 0;
+    for (int y = 0; y < jpeg.height; ++y) {
+      for (int x = 0; x < jpeg.width; ++x) {
+        const unsigned char* bgr =
+            &bmp[pixelsAt + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 3];
+        const unsigned char* rgb = jpeg.At(x, y);
+        if (bgr[0] != rgb[2] || bgr[1] != rgb[1] || bgr[2] != rgb[0]) ++differing;
+      }
+    }
+    EXPECT_EQ(differing, 0) << name << ": pixels that differ from the decoded JPEG";
+  }
+}
+
 bool Near(const unsigned char* p, int r, int g, int b, int tolerance) {
   return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
          std::abs(p[2] - b) <= tolerance;
@@ -267,10 +303,6 @@ TEST(DesktopIcons, ScalableIconIsOneSvgWithEveryGradientDefined) {
   }
 }
 
-unsigned U32le(const Bytes& b, std::size_t at) {
-  return U16le(b, at) | (U16le(b, at + 2) << 16u);
-}
-
 // Drel.exe's file icon: each desktop drawing at its size in 32-bit colour (the 256 px one as
 // PNG), and beside the 32 px one the window's own 16-colour image, for 16-colour displays.
 TEST(FileIcon, HoldsTheDrawingsAndTheSixteenColourImage) {
@@ -359,6 +391,11 @@ TEST(AssetGenerator, RemakesTheCommittedFiles) {
     EXPECT_EQ(DecodePng(dir / name).pixels, DecodePng(Asset(name)).pixels) << name;
   }
   EXPECT_EQ(Read(dir / "drel.svg"), Read(Asset("drel.svg")));
+  // Where this machine's encoder remade a JPEG to the byte, its decoded bitmap follows it.
+  for (const std::string name : {"wood", "knob", "rod"}) {
+    if (Read(dir / (name + ".jpg")) != Read(Asset(name + ".jpg"))) continue;
+    EXPECT_EQ(Read(dir / (name + ".bmp")), Read(Asset(name + ".bmp"))) << name;
+  }
   fs::remove_all(dir);
 }
 

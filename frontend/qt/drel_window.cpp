@@ -121,9 +121,11 @@ QString FromView(std::string_view text) {
 DrelWindow::DrelWindow(RandomFunction random)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
       random_(std::move(random)),
-      pictures_(Pictures::Load()),
-      hand_(LoadHandCursor()) {
+      pictures_(Pictures::Load()) {
   setWindowTitle("Drel");
+  // Read by our own icon reader, far cheaper than the toolkit's image plugins, so the window
+  // manager has the icon when the window first maps.
+  QApplication::setWindowIcon(SlotMachineIcon());
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
   setMouseTracking(true);  // the hand cursor follows the pointer over the knob
@@ -195,7 +197,8 @@ void DrelWindow::StartSystemMove() {
 
 void DrelWindow::SetCursor(Cursor cursor) {
   if (cursor == Cursor::Hand) {
-    setCursor(hand_);
+    if (!hand_) hand_ = LoadHandCursor();  // made when first shown: start-up never waits for it
+    setCursor(*hand_);
   } else {
     setCursor(Qt::ArrowCursor);
   }
@@ -232,12 +235,6 @@ void DrelWindow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   QtCanvas canvas(painter, pictures_);
   form_->Paint(canvas);
-  if (!iconSet_) {
-    // Setting the icon costs a little time; the first frame comes first.
-    iconSet_ = true;
-    QMetaObject::invokeMethod(
-        this, [] { QApplication::setWindowIcon(SlotMachineIcon()); }, Qt::QueuedConnection);
-  }
 }
 
 void DrelWindow::mousePressEvent(QMouseEvent* event) {

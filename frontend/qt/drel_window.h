@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "frontend/qt/qt_canvas.h"
 #include "window/accessibility.h"
@@ -54,7 +55,7 @@ class DrelWindow final : public QWidget, private FormPlatform {
 
   RandomFunction random_;
   Pictures pictures_;
-  QCursor hand_;
+  std::optional<QCursor> hand_;
   std::unique_ptr<ShapedForm> form_;
   // A press on the window's surface moves the window with the pointer from the first pixel of
   // motion until that button comes up; a click without motion moves nothing.
@@ -68,7 +69,6 @@ class DrelWindow final : public QWidget, private FormPlatform {
   Qt::MouseButton dragButton_ = Qt::NoButton;
   QPoint dragPressGlobal_;
   QPoint dragWindowStart_;
-  bool iconSet_ = false;
 };
 
 }  // namespace drel::qt

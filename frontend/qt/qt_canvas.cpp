@@ -2,8 +2,10 @@
 #include "frontend/qt/qt_canvas.h"
 
 #include <QFont>
+#include <QResource>
 #include <QString>
 #include <algorithm>
+#include <cstdint>
 
 namespace drel::qt {
 namespace {
@@ -17,11 +19,46 @@ QRect ToQRect(const PixelRect& r) {
 
 }  // namespace
 
+namespace {
+
+std::int32_t Read32(const uchar* at) {
+  return static_cast<std::int32_t>(
+      static_cast<std::uint32_t>(at[0]) | (static_cast<std::uint32_t>(at[1]) << 8) |
+      (static_cast<std::uint32_t>(at[2]) << 16) | (static_cast<std::uint32_t>(at[3]) << 24));
+}
+
+// The pictures are built in already decoded, as 24-bit top-down bitmap files; an image is laid
+// over the built-in pixels without copying them, so nothing is decoded at start-up and only the
+// rows drawn are ever read in.
+QImage BuiltInBitmap(const char* path) {
+  const QResource resource(path);
+  const auto* file = resource.data();
+  constexpr qint64 kHeaders = 54;
+  if (file == nullptr || resource.compressionAlgorithm() != QResource::NoCompression ||
+      resource.size() < kHeaders || file[0] != 'B' || file[1] != 'M' || file[28] != 24) {
+    return {};
+  }
+  const std::int32_t pixelsAt = Read32(file + 10);
+  const std::int32_t width = Read32(file + 18);
+  const std::int32_t height = -Read32(file + 22);  // negative: top-down
+  const std::int32_t stride = (width * 3 + 3) / 4 * 4;
+  if (width <= 0 || height <= 0 || pixelsAt < kHeaders ||
+      resource.size() < pixelsAt + static_cast<qint64>(stride) * height) {
+    return {};
+  }
+  const uchar* pixels = file + pixelsAt;
+  const QImage image(pixels, width, height, stride, QImage::Format_BGR888);
+  // The toolkit reads pixel rows a word at a time.
+  return reinterpret_cast<std::uintptr_t>(pixels) % 4 == 0 ? image : image.copy();
+}
+
+}  // namespace
+
 Pictures Pictures::Load() {
   Pictures pictures;
-  pictures.images[static_cast<std::size_t>(Picture::Wood)] = QImage(":/assets/wood.jpg");
-  pictures.images[static_cast<std::size_t>(Picture::KnobBall)] = QImage(":/assets/knob.jpg");
-  pictures.images[static_cast<std::size_t>(Picture::ShaftRod)] = QImage(":/assets/rod.jpg");
+  pictures.images[static_cast<std::size_t>(Picture::Wood)] = BuiltInBitmap(":/assets/wood.bmp");
+  pictures.images[static_cast<std::size_t>(Picture::KnobBall)] = BuiltInBitmap(":/assets/knob.bmp");
+  pictures.images[static_cast<std::size_t>(Picture::ShaftRod)] = BuiltInBitmap(":/assets/rod.bmp");
   return pictures;
 }
 

@@ -9,7 +9,7 @@
 
 namespace drel::qt {
 
-// The three pictures, decoded once from the JPEGs built into the program.
+// The three pictures, built into the program as decoded pixels.
 struct Pictures {
   std::array<QImage, 3> images;  // indexed by drel::Picture
   static Pictures Load();

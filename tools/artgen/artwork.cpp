@@ -204,6 +204,9 @@ int main(int argc, char** argv) {
   WriteJpeg(out + "/wood.jpg", Wood(), 96, 85);
   WriteJpeg(out + "/knob.jpg", KnobBall(), 72, 90);
   WriteJpeg(out + "/rod.jpg", ShaftRod(), 72, 95);
+  for (const char* name : {"wood", "knob", "rod"}) {
+    WriteDecodedBitmap(out + "/" + name + ".jpg", out + "/" + name + ".bmp");
+  }
   const PalettedIcon icon = SlotMachineIcon();
   WriteIconFile(out + "/drel.ico", icon, 1, 0, 0);
   WriteIconFile(out + "/hand.cur", HandCursor(), 2, 16, 14);

@@ -33,6 +33,9 @@ extern const std::array<Color, 16> kStandardPalette;
 
 // Baseline JFIF 1.01, 4:2:0, at the given density in dots per inch.
 void WriteJpeg(const std::string& path, const Image& image, int dotsPerInch, int quality);
+// The JPEG at jpegPath as libjpeg decodes it by default, stored as a 24-bit top-down bitmap
+// file, so a program can draw the picture without decoding it.
+void WriteDecodedBitmap(const std::string& jpegPath, const std::string& path);
 // type 1: icon; type 2: cursor with its hot spot.
 void WriteIconFile(const std::string& path, const PalettedIcon& icon, int type, int hotX, int hotY);
 static_assert(sizeof(Rgba) == 4, "PNG rows are written straight from the pixels");

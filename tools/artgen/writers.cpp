@@ -235,6 +235,55 @@ void WriteJpeg(const std::string& path, const Image& image, int dotsPerInch, int
   jpeg_destroy_compress(&cinfo);
 }
 
+void WriteDecodedBitmap(const std::string& jpegPath, const std::string& path) {
+  File jpeg(std::fopen(jpegPath.c_str(), "rb"));
+  if (!jpeg) throw std::runtime_error("cannot read " + jpegPath);
+  jpeg_decompress_struct cinfo{};
+  jpeg_error_mgr jerr{};
+  cinfo.err = jpeg_std_error(&jerr);
+  jpeg_create_decompress(&cinfo);
+  jpeg_stdio_src(&cinfo, jpeg.get());
+  jpeg_read_header(&cinfo, TRUE);
+  cinfo.out_color_space = JCS_RGB;  // and the library's default decoding, as the toolkit's
+  jpeg_start_decompress(&cinfo);
+  const unsigned width = cinfo.output_width, height = cinfo.output_height;
+  const unsigned stride = (width * 3 + 3) / 4 * 4;
+  constexpr unsigned kPixelsAt = 56;  // past both headers, on a 4-byte boundary
+  Bytes out = {'B', 'M'};             // BITMAPFILEHEADER
+  Put32(out, kPixelsAt + stride * height);
+  Put32(out, 0);
+  Put32(out, kPixelsAt);
+  // BITMAPINFOHEADER: a negative height puts the rows top-down, as a decoder delivers them.
+  Put32(out, 40);
+  Put32(out, width);
+  Put32(out, 0u - height);
+  Put16(out, 1);
+  Put16(out, 24);
+  Put32(out, 0);  // BI_RGB
+  Put32(out, stride * height);
+  const unsigned perMetre = cinfo.density_unit == 1 ? cinfo.X_density * 10000u / 254u : 0;
+  Put32(out, perMetre);
+  Put32(out, perMetre);
+  Put32(out, 0);
+  Put32(out, 0);
+  Put16(out, 0);
+  std::vector<JSAMPLE> rgb(static_cast<std::size_t>(width) * 3);
+  Bytes row(stride, 0);
+  while (cinfo.output_scanline < height) {
+    JSAMPROW rows[] = {rgb.data()};
+    jpeg_read_scanlines(&cinfo, rows, 1);
+    for (std::size_t x = 0; x < width; ++x) {  // blue, green, red
+      row[x * 3] = rgb[x * 3 + 2];
+      row[x * 3 + 1] = rgb[x * 3 + 1];
+      row[x * 3 + 2] = rgb[x * 3];
+    }
+    out.insert(out.end(), row.begin(), row.end());
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  WriteBytes(path, out);
+}
+
 void WriteIconFile(const std::string& path, const PalettedIcon& icon, int type, int hotX,
                    int hotY) {
   WriteBytes(path, IconFile(type, {{32, 4, 16, PalettedImage(icon), hotX, hotY}}));
