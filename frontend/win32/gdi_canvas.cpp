@@ -1,11 +1,9 @@
-// GDI drawing; JPEG pictures come through OleLoadPicture, the decoder Windows itself provides.
+// GDI drawing; the pictures are built in as decoded bitmaps, so nothing is decoded at start-up.
 #include "frontend/win32/gdi_canvas.h"
-
-#include <ocidl.h>
-#include <olectl.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "frontend/win32/resources.h"
@@ -20,42 +18,34 @@ RECT ToRect(const PixelRect& r) {
   return RECT{r.left, r.top, r.right, r.bottom};
 }
 
-// Decodes a JPEG resource into a bitmap of our own.
-GdiObject<HBITMAP> LoadJpeg(HINSTANCE instance, int id) {
+// A bitmap file among the resources, drawn where it lies in the program's image.
+Pictures::Bitmap FindBitmap(HINSTANCE instance, int id) {
   HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(10));  // RT_RCDATA
   if (found == nullptr) return {};
   const DWORD size = SizeofResource(instance, found);
-  const void* data = LockResource(LoadResource(instance, found));
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
-  if (memory == nullptr || data == nullptr) return {};
-  std::copy_n(static_cast<const char*>(data), size, static_cast<char*>(GlobalLock(memory)));
-  GlobalUnlock(memory);
-  IStream* stream = nullptr;
-  if (CreateStreamOnHGlobal(memory, TRUE, &stream) != S_OK) {
-    GlobalFree(memory);
+  const auto* file = static_cast<const BYTE*>(LockResource(LoadResource(instance, found)));
+  if (file == nullptr || size < sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)) return {};
+  BITMAPFILEHEADER header;
+  std::memcpy(&header, file, sizeof header);
+  const auto* info = reinterpret_cast<const BITMAPINFO*>(file + sizeof header);
+  const LONG height =
+      info->bmiHeader.biHeight < 0 ? -info->bmiHeader.biHeight : info->bmiHeader.biHeight;
+  const DWORD stride = (static_cast<DWORD>(info->bmiHeader.biWidth) * 3 + 3) / 4 * 4;
+  if (header.bfType != 0x4D42 || info->bmiHeader.biBitCount != 24 ||
+      info->bmiHeader.biCompression != BI_RGB ||
+      header.bfOffBits + stride * static_cast<DWORD>(height) > size) {
     return {};
   }
-  IPicture* picture = nullptr;
-  GdiObject<HBITMAP> bitmap;
-  if (OleLoadPicture(stream, static_cast<LONG>(size), FALSE, IID_IPicture,
-                     reinterpret_cast<void**>(&picture)) == S_OK) {
-    OLE_HANDLE handle = 0;
-    picture->get_Handle(&handle);
-    // The picture owns its bitmap; keep a copy that outlives it.
-    bitmap = GdiObject<HBITMAP>(static_cast<HBITMAP>(
-        CopyImage(reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(handle)), IMAGE_BITMAP, 0, 0, 0)));
-    picture->Release();
-  }
-  stream->Release();
-  return bitmap;
+  return {info, file + header.bfOffBits, static_cast<int>(info->bmiHeader.biWidth),
+          static_cast<int>(height)};
 }
 
 }  // namespace
 
 Pictures::Pictures(HINSTANCE instance) {
-  bitmaps_[static_cast<std::size_t>(Picture::Wood)] = LoadJpeg(instance, kWoodJpeg);
-  bitmaps_[static_cast<std::size_t>(Picture::KnobBall)] = LoadJpeg(instance, kKnobJpeg);
-  bitmaps_[static_cast<std::size_t>(Picture::ShaftRod)] = LoadJpeg(instance, kRodJpeg);
+  bitmaps_[static_cast<std::size_t>(Picture::Wood)] = FindBitmap(instance, kWoodBitmap);
+  bitmaps_[static_cast<std::size_t>(Picture::KnobBall)] = FindBitmap(instance, kKnobBitmap);
+  bitmaps_[static_cast<std::size_t>(Picture::ShaftRod)] = FindBitmap(instance, kRodBitmap);
 }
 
 void GdiCanvas::FillRect(const PixelRect& rect, Rgb color) {
@@ -103,18 +93,14 @@ void GdiCanvas::DrawText(const PixelRect& box, const PixelRect& clip, std::strin
 }
 
 void GdiCanvas::DrawPicture(Picture picture, int x, int y, const PixelRect& clip) {
-  const HBITMAP bitmap = pictures_.Of(picture);
-  if (bitmap == nullptr) return;
-  BITMAP info{};
-  GetObjectA(bitmap, sizeof info, &info);
-  const HDC source = CreateCompatibleDC(dc_);
-  const HGDIOBJ old = SelectObject(source, bitmap);
+  const Pictures::Bitmap& bitmap = pictures_.Of(picture);
+  if (bitmap.info == nullptr) return;
   const int saved = SaveDC(dc_);
   IntersectClipRect(dc_, clip.left, clip.top, clip.right, clip.bottom);
-  BitBlt(dc_, x, y, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
+  SetDIBitsToDevice(dc_, x, y, static_cast<DWORD>(bitmap.width), static_cast<DWORD>(bitmap.height),
+                    0, 0, 0, static_cast<UINT>(bitmap.height), bitmap.pixels, bitmap.info,
+                    DIB_RGB_COLORS);
   RestoreDC(dc_, saved);
-  SelectObject(source, old);
-  DeleteDC(source);
 }
 
 }  // namespace drel::win32

@@ -10,14 +10,19 @@
 
 namespace drel::win32 {
 
-// The three pictures, decoded once by the system's picture loader from the program's resources.
+// The three pictures: bitmap files among the program's resources, already decoded.
 class Pictures {
  public:
+  struct Bitmap {
+    const BITMAPINFO* info = nullptr;  // none when the resource is missing or unreadable
+    const void* pixels = nullptr;
+    int width = 0, height = 0;
+  };
   explicit Pictures(HINSTANCE instance);
-  HBITMAP Of(Picture picture) const { return bitmaps_[static_cast<std::size_t>(picture)].get(); }
+  const Bitmap& Of(Picture picture) const { return bitmaps_[static_cast<std::size_t>(picture)]; }
 
  private:
-  std::array<GdiObject<HBITMAP>, 3> bitmaps_;
+  std::array<Bitmap, 3> bitmaps_;
 };
 
 class GdiCanvas : public Canvas {

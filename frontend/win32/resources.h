@@ -6,6 +6,6 @@
 #define kFileIconId 1
 #define kIconId 3
 #define kHandCursorId 2
-#define kWoodJpeg 101
-#define kKnobJpeg 102
-#define kRodJpeg 103
+#define kWoodBitmap 101
+#define kKnobBitmap 102
+#define kRodBitmap 103
