@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-20}
 scripts/deps.sh bench
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DDREL_BUILD_BENCH=ON -DDREL_BUILD_TESTS=OFF >/dev/null
 cmake --build build/bench -j "$jobs"
 cmake -S . -B build/bench-windows --toolchain cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release \
@@ -22,8 +22,10 @@ echo
 echo "## Click to pixels (in process, Xvfb)"
 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" build/bench/bench/click_latency 2>/dev/null
 echo
-echo "## Whole processes (Xvfb, alternating runs)"
-build/bench/bench/startup_harness "$runs" build/bench/frontend/qt/drel build/bench/bench/baseline_window \
-  build/bench/bench/baseline_window_text \
-  "$prefix" build/bench-windows/frontend/win32/Drel.exe build/bench-windows/bench/baseline_win32.exe 2>/dev/null
+echo "## Whole processes (Xvfb, alternating runs, timed by the X server's events)"
+b=build/bench
+build/bench/bench/startup_harness "$runs" "Drel=$b/frontend/qt/drel" "Qt floor=$b/bench/baseline_window" \
+  "Qt floor + text=$b/bench/baseline_window_text" "Xlib floor=$b/bench/floor_xlib $PWD/assets" \
+  -- "$prefix" "Drel.exe=build/bench-windows/frontend/win32/Drel.exe" \
+  "Win32 floor=build/bench-windows/bench/baseline_win32.exe" 2>/dev/null
 wineserver -k 2>/dev/null || true

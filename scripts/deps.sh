@@ -57,6 +57,9 @@ bench=(
   libxext-dev
   libxtst-dev
   libxfixes-dev
+  libxdamage-dev
+  libxft-dev
+  libfontconfig-dev
   xvfb
   xauth
   g++-mingw-w64-i686-posix
