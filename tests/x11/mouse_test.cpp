@@ -8,11 +8,18 @@
 
 #include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
+#include <poll.h>
 #include <signal.h>
 
+#include <atomic>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace drel::xtest {
 namespace {
@@ -35,24 +42,35 @@ bool IsWine(const Setup& s) {
   return std::string(s.frontEnd) == "Wine";
 }
 
-// The front end's program with a scripted random source, or the shipped program with arguments.
-std::unique_ptr<Game> Launch(const Setup& s, const std::string& digits = "",
-                             const std::vector<std::string>& shippedWithArguments = {}) {
-  const bool shipped = !shippedWithArguments.empty();
+// The front end's program with a scripted random source, or the shipped program with arguments:
+// its command line and the settings added to the session's environment.
+struct Command {
   std::vector<std::string> argv;
   std::vector<std::string> settings;
+};
+Command CommandFor(const Setup& s, const std::string& digits = "",
+                   const std::vector<std::string>& shippedWithArguments = {}) {
+  const bool shipped = !shippedWithArguments.empty();
+  Command command;
   if (IsWine(s)) {
-    argv = {"wine", shipped ? DREL_WINDOWS_PROGRAM : DREL_WINDOWS_SCRIPTED};
-    settings = {"WINEPREFIX=" DREL_WINEPREFIX, "WINEDEBUG=-all"};
+    command.argv = {"wine", shipped ? DREL_WINDOWS_PROGRAM : DREL_WINDOWS_SCRIPTED};
+    command.settings = {"WINEPREFIX=" DREL_WINEPREFIX, "WINEDEBUG=-all"};
   } else {
-    argv = {shipped ? DREL_PROGRAM : DREL_SCRIPTED};
+    command.argv = {shipped ? DREL_PROGRAM : DREL_SCRIPTED};
   }
   if (shipped) {
-    argv.insert(argv.end(), shippedWithArguments.begin(), shippedWithArguments.end());
+    command.argv.insert(command.argv.end(), shippedWithArguments.begin(),
+                        shippedWithArguments.end());
   } else {
-    argv.push_back(digits);
+    command.argv.push_back(digits);
   }
-  return std::make_unique<Game>(argv, settings, 96, s.windowManager);
+  return command;
+}
+
+std::unique_ptr<Game> Launch(const Setup& s, const std::string& digits = "",
+                             const std::vector<std::string>& shippedWithArguments = {}) {
+  const Command command = CommandFor(s, digits, shippedWithArguments);
+  return std::make_unique<Game>(command.argv, command.settings, 96, s.windowManager);
 }
 
 // Points of the window at 96 dpi.
@@ -316,12 +334,177 @@ TEST_P(Mouse, TheShippedProgramIgnoresItsArguments) {
   EXPECT_EQ(shipped->Origin(), (std::pair{(1024 - 273) / 2, (768 - 272) / 2}));
 }
 
+// Stands in for a window manager and watches each top-level window up to its first map, to read
+// what the window holds at that moment. A window that asks to be mapped is mapped here, after its
+// properties are read. A window that maps itself past any manager (Wine's, with none running) is
+// watched from its creation: its icon's changes and its map reach the watcher in the order the
+// server made them.
+class MapWatcher {
+ public:
+  struct FirstMap {
+    std::string title;
+    long iconWidth = 0, iconHeight = 0;  // the first image of _NET_WM_ICON; 0 without one
+    bool iconWellFormed = false;         // its pixels are all there
+    bool watchedTooLate = false;         // it had mapped before the watch began
+  };
+
+  explicit MapWatcher(const std::string& displayName)
+      : display_(XOpenDisplay(displayName.c_str())),
+        icon_(XInternAtom(display_, "_NET_WM_ICON", False)) {
+    if (display_ == nullptr) throw std::runtime_error("no display for the watcher");
+    XSelectInput(display_, DefaultRootWindow(display_),
+                 SubstructureRedirectMask | SubstructureNotifyMask);
+    XSync(display_, False);
+    thread_ = std::thread([this] { Run(); });
+  }
+  MapWatcher(const MapWatcher&) = delete;
+  MapWatcher& operator=(const MapWatcher&) = delete;
+  ~MapWatcher() {
+    stop_ = true;
+    thread_.join();
+    XCloseDisplay(display_);
+  }
+
+  std::optional<FirstMap> Titled(const std::string& title) {
+    const std::lock_guard lock(mutex_);
+    for (const auto& map : maps_) {
+      if (map.title == title) return map;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  void Run() {
+    pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+    while (!stop_) {
+      while (XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        Handle(event);
+      }
+      poll(&connection, 1, 20);
+    }
+  }
+
+  void Handle(const XEvent& event) {
+    switch (event.type) {
+      case MapRequest: {
+        const Window window = event.xmaprequest.window;
+        FirstMap map;
+        ReadIcon(window, map);
+        Record(window, map);
+        XMapWindow(display_, window);
+        XFlush(display_);
+        break;
+      }
+      case ConfigureRequest: {
+        const XConfigureRequestEvent& r = event.xconfigurerequest;
+        XWindowChanges changes{r.x, r.y, r.width, r.height, r.border_width, r.above, r.detail};
+        XConfigureWindow(display_, r.window, static_cast<unsigned>(r.value_mask), &changes);
+        XFlush(display_);
+        break;
+      }
+      case CreateNotify: {
+        if (!event.xcreatewindow.override_redirect) break;
+        const Window window = event.xcreatewindow.window;
+        // Held still while the watch begins, so nothing of the window changes unseen.
+        XGrabServer(display_);
+        XSelectInput(display_, window, PropertyChangeMask);
+        FirstMap& map = watched_[window];
+        ReadIcon(window, map);
+        XWindowAttributes attributes;
+        map.watchedTooLate = XGetWindowAttributes(display_, window, &attributes) != 0 &&
+                             attributes.map_state != IsUnmapped;
+        XUngrabServer(display_);
+        XFlush(display_);
+        break;
+      }
+      case PropertyNotify: {
+        const auto found = watched_.find(event.xproperty.window);
+        if (found == watched_.end() || event.xproperty.atom != icon_) break;
+        const bool late = found->second.watchedTooLate;
+        found->second = FirstMap{};
+        found->second.watchedTooLate = late;
+        if (event.xproperty.state == PropertyNewValue) ReadIcon(found->first, found->second);
+        break;
+      }
+      case MapNotify: {
+        const auto found = watched_.find(event.xmap.window);
+        if (found == watched_.end()) break;
+        Record(found->first, found->second);
+        watched_.erase(found);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
+  void Record(Window window, FirstMap map) {
+    char* name = nullptr;
+    if (XFetchName(display_, window, &name) != 0 && name != nullptr) {
+      map.title = name;
+      XFree(name);
+    }
+    const std::lock_guard lock(mutex_);
+    maps_.push_back(map);
+  }
+
+  void ReadIcon(Window window, FirstMap& map) {
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, window, icon_, 0, 1 << 20, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) == Success &&
+        data != nullptr && format == 32 && count >= 2) {
+      const auto* values = reinterpret_cast<const long*>(data);  // Xlib hands 32-bit data as long
+      map.iconWidth = values[0];
+      map.iconHeight = values[1];
+      map.iconWellFormed = map.iconWidth > 0 && map.iconHeight > 0 &&
+                           count >= 2 + static_cast<unsigned long>(map.iconWidth * map.iconHeight);
+    }
+    if (data != nullptr) XFree(data);
+  }
+
+  Display* display_;
+  Atom icon_;
+  std::map<Window, FirstMap> watched_;  // windows past any manager, not yet mapped
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::vector<FirstMap> maps_;
+  std::thread thread_;
+};
+
+class FirstMapOf : public ::testing::TestWithParam<Setup> {};
+
+TEST_P(FirstMapOf, TheWindowHasItsIconWhenItFirstMaps) {
+  XSession session;
+  MapWatcher watcher(session.Name());
+  const Command command = CommandFor(GetParam());
+  auto environment = session.Environment();
+  environment.insert(environment.end(), command.settings.begin(), command.settings.end());
+  Process game(command.argv, environment);
+  std::optional<MapWatcher::FirstMap> map;
+  ASSERT_TRUE(session.WaitUntil([&] { return (map = watcher.Titled("Drel")).has_value(); }, 60s))
+      << "the game's window never asked to be mapped";
+  ASSERT_FALSE(map->watchedTooLate) << "the window mapped before the watch on it began";
+  EXPECT_TRUE(map->iconWellFormed)
+      << "the icon at the first map: " << map->iconWidth << " x " << map->iconHeight;
+}
+
 #ifdef DREL_WINE_HALF
 INSTANTIATE_TEST_SUITE_P(FrontEnds, Mouse,
                          ::testing::Values(Setup{"Wine", false}, Setup{"Wine", true}), NameOf);
 #else
 INSTANTIATE_TEST_SUITE_P(FrontEnds, Mouse, ::testing::Values(Setup{"Qt", false}, Setup{"Qt", true}),
                          NameOf);
+#endif
+// The watcher is the only window manager here.
+#ifdef DREL_WINE_HALF
+INSTANTIATE_TEST_SUITE_P(FrontEnds, FirstMapOf, ::testing::Values(Setup{"Wine", false}), NameOf);
+#else
+INSTANTIATE_TEST_SUITE_P(FrontEnds, FirstMapOf, ::testing::Values(Setup{"Qt", false}), NameOf);
 #endif
 
 }  // namespace
