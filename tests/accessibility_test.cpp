@@ -17,8 +17,6 @@
 namespace drel {
 namespace {
 
-using testing::RandomFor;
-
 constexpr std::size_t kTitle = 0, kLeftReel = 1, kMoney = 4, kNewGame = 5, kExit = 6, kKnob = 7;
 
 // A platform whose message boxes can run a test's code while they are open.

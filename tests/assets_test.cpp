@@ -30,10 +30,10 @@ fs::path Asset(const std::string& name) {
 }
 
 unsigned U16le(const Bytes& b, std::size_t at) {
-  return b[at] | (static_cast<unsigned>(b[at + 1]) << 8u);
+  return static_cast<unsigned>(b[at]) | (static_cast<unsigned>(b[at + 1]) << 8u);
 }
 unsigned U16be(const Bytes& b, std::size_t at) {
-  return (static_cast<unsigned>(b[at]) << 8u) | b[at + 1];
+  return (static_cast<unsigned>(b[at]) << 8u) | static_cast<unsigned>(b[at + 1]);
 }
 
 using drel::testing::DecodedImage;

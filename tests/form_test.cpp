@@ -17,8 +17,6 @@
 namespace drel {
 namespace {
 
-using testing::RandomFor;
-
 struct FormFixture {
   RecordingPlatform platform;
   std::unique_ptr<ShapedForm> form;
@@ -192,7 +190,7 @@ class MouseSequence : public ::testing::TestWithParam<Case> {
   Outcome Run(const std::vector<Step>& steps) {
     f.platform.calls.clear();
     const std::string before = form().ReadText(Display::lblMoney);
-    std::size_t randomsBefore = f.platform.randoms.size();
+    const int drawnBefore = f.platform.randoms.Drawn();
     for (const Step& s : steps) {
       switch (s.act) {
         case Act::Down:
@@ -210,7 +208,7 @@ class MouseSequence : public ::testing::TestWithParam<Case> {
       }
     }
     Outcome o;
-    o.spins = static_cast<int>(randomsBefore - f.platform.randoms.size()) / 3;
+    o.spins = (f.platform.randoms.Drawn() - drawnBefore) / 3;
     for (const auto& c : f.platform.calls) {
       if (c.rfind("box", 0) == 0) ++o.boxes;
       if (c == "move") ++o.moves;
@@ -221,8 +219,8 @@ class MouseSequence : public ::testing::TestWithParam<Case> {
 
 TEST_P(MouseSequence, LeavesTheWindowFreeForTheNextPress) {
   const Case& c = GetParam();
-  for (char d : c.digits) f.platform.randoms.push_back(RandomFor(d - '0'));
-  for (int k = 0; k < 30; ++k) f.platform.randoms.push_back(RandomFor(1 + k % 3));
+  f.platform.randoms =
+      ScriptedRandom::FromDigits(c.digits, ScriptedRandom::WhenDone::CycleOneTwoThree);
   f.platform.answers = std::deque<int>(10, mb::kIdNo);
   if (c.lostWhileBoxOpen) f.platform.whileBoxOpen = [this] { form().MouseCaptureLost(); };
 

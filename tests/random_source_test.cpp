@@ -1,10 +1,13 @@
-// The platform's random source: range, spread over the digits, and a fresh start per run.
+// The platform's random source: range, spread over the digits, and a fresh start per run; and
+// the scripted source the tests and the scripted programs share.
 #include "game/random_source.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
+#include "frontend/null/scripted_random.h"
 #include "game/rules.h"
 
 namespace drel {
@@ -39,6 +42,40 @@ TEST(RandomSource, TwoSourcesStartDifferently) {
   for (auto& v : a) v = first.Next();
   for (auto& v : b) v = second.Next();
   EXPECT_NE(a, b);
+}
+
+std::vector<int> Draw(ScriptedRandom& script, int count) {
+  std::vector<int> digits;
+  for (int k = 0; k < count; ++k) digits.push_back(DigitFromRandom(script.Next()));
+  return digits;
+}
+
+TEST(ScriptedRandom, EachDigitsValueDrawsThatDigit) {
+  for (int digit = 1; digit <= 9; ++digit) EXPECT_EQ(DigitFromRandom(RandomFor(digit)), digit);
+}
+
+TEST(ScriptedRandom, PlaysTheDigitsThenOneTwoThreeWhenToldToGoOn) {
+  struct Case {
+    const char* digits;
+    std::vector<int> drawn;
+  };
+  const Case cases[] = {{"44", {4, 4, 1, 2, 3, 1}},
+                        {"", {1, 2, 3, 1}},
+                        {"9x8 7", {9, 8, 7, 1, 2}},  // anything but 1..9 is skipped
+                        {"0123", {1, 2, 3, 1}}};
+  for (const auto& c : cases) {
+    auto script = ScriptedRandom::FromDigits(c.digits, ScriptedRandom::WhenDone::CycleOneTwoThree);
+    EXPECT_EQ(Draw(script, static_cast<int>(c.drawn.size())), c.drawn) << '"' << c.digits << '"';
+  }
+}
+
+TEST(ScriptedRandom, ADrawPastTheEndFailsLoudly) {
+  ScriptedRandom script{RandomFor(5), 0.0f};
+  EXPECT_EQ(Draw(script, 2), (std::vector<int>{5, 1}));
+  EXPECT_TRUE(script.Done());
+  EXPECT_THROW(script.Next(), std::logic_error);
+  EXPECT_EQ(script.Drawn(), 3);
+  EXPECT_THROW(ScriptedRandom{}.Next(), std::logic_error);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ class RecordingOperations : public RuleOperations {
               {Display::lblMoney, "100"}};
   }
 
-  std::deque<float> randoms;
+  ScriptedRandom randoms;   // a draw past its end fails the test
   std::deque<int> answers;  // message box answers, in order; empty means 1 (OK)
   std::vector<std::string> calls;
 
@@ -51,9 +51,7 @@ class RecordingOperations : public RuleOperations {
   }
   float RandomValue() override {
     calls.push_back("random");
-    const float r = randoms.front();
-    randoms.pop_front();
-    return r;
+    return randoms.Next();
   }
   int MessageBox(std::string_view text, int flags, std::string_view title) override {
     return ScriptedMessageBox(calls, answers, text, flags, title);
@@ -67,10 +65,5 @@ class RecordingOperations : public RuleOperations {
   std::map<Display, std::string> texts_;
   mutable std::vector<std::string> reads_;
 };
-
-// The random value that draws a given digit: the middle of its ninth of [0, 1).
-inline float RandomFor(int digit) {
-  return (static_cast<float>(digit) - 0.5f) / 9.0f;
-}
 
 }  // namespace drel::testing

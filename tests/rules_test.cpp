@@ -11,7 +11,6 @@
 namespace drel {
 namespace {
 
-using testing::RandomFor;
 using testing::RecordingOperations;
 using Calls = std::vector<std::string>;
 
@@ -52,6 +51,12 @@ INSTANTIATE_TEST_SUITE_P(EachPosition, SpinPair,
                            return std::to_string(test.param.a) + std::to_string(test.param.b) +
                                   std::to_string(test.param.c);
                          });
+
+TEST(Spin, ARunOutScriptFailsInsteadOfReadingPastIt) {
+  RecordingOperations ops;
+  ops.randoms = {RandomFor(1), RandomFor(2)};
+  EXPECT_THROW(lblArm_Click(ops), std::logic_error);
+}
 
 TEST(Spin, ThreeDifferentDigitsWriteOnlyTheReels) {
   RecordingOperations ops;

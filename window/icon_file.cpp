@@ -52,8 +52,9 @@ std::optional<IconImage> ReadIconFile(std::span<const std::uint8_t> b) {
       std::uint8_t r = 0, g = 0, bl = 0, a = 255;
       if (bits <= 8) {
         const std::size_t bitIndex = static_cast<std::size_t>(x) * bits;
-        const std::uint32_t shift = 8 - bits - (bitIndex % 8);
-        const std::uint32_t index = (b[row + bitIndex / 8] >> shift) & ((1u << bits) - 1);
+        const auto shift = static_cast<std::uint32_t>(8 - bits - bitIndex % 8);
+        const std::uint32_t index =
+            (static_cast<std::uint32_t>(b[row + bitIndex / 8]) >> shift) & ((1u << bits) - 1);
         const std::size_t entry = palette + (index < colors ? index : 0) * 4;
         bl = b[entry];
         g = b[entry + 1];

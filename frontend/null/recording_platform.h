@@ -1,5 +1,6 @@
 // The null front end: no window at all. It records what the core asks of it, answers message
-// boxes from a script and draws random values from a script, so the whole game runs in tests.
+// boxes from a script and draws random values from a script (ScriptedRandom), so the whole game
+// runs in tests.
 #pragma once
 
 #include <deque>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "controls/canvas.h"
+#include "frontend/null/scripted_random.h"
 #include "window/platform.h"
 
 namespace drel {
@@ -27,7 +29,7 @@ inline int ScriptedMessageBox(std::vector<std::string>& calls, std::deque<int>& 
 class RecordingPlatform : public FormPlatform {
  public:
   TwipsPerPixel density{15, 15};
-  std::deque<float> randoms;
+  ScriptedRandom randoms;
   std::deque<int> answers;
   std::vector<std::string> calls;
   std::vector<Display> changed;  // the displays whose text changed, in order
@@ -62,11 +64,7 @@ class RecordingPlatform : public FormPlatform {
     ended = true;
     calls.push_back("end");
   }
-  float RandomValue() override {
-    const float r = randoms.empty() ? 0.0f : randoms.front();
-    if (!randoms.empty()) randoms.pop_front();
-    return r;
-  }
+  float RandomValue() override { return randoms.Next(); }
 };
 
 // A canvas that records drawing calls as text.

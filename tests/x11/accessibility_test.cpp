@@ -51,7 +51,9 @@ class AccessibleGame : public ::testing::Test {
     // Assistive technology is on before the game starts, as on a desktop with a screen reader.
     ASSERT_EQ(Probe({"enable"}).status, 0) << "no AT-SPI bus on the session bus";
   }
-  void Start(int dpi, const std::string& digits) { game_.emplace(dpi, false, digits); }
+  void Start(int dpi, const std::string& digits) {
+    game_.emplace(GameOptions{.dpi = dpi, .digits = digits});
+  }
   Game& game() { return *game_; }
   std::string ScreenBox(std::string_view control) { return xtest::ScreenBox(game(), control); }
   std::pair<int, int> ScreenCentre(std::string_view control) {

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
-#include <thread>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "controls/twips.h"
 #include "tests/decoded_image.h"
@@ -35,11 +38,54 @@ inline bool Near(Rgb8 a, Rgb8 b, int tolerance) {
          std::abs(a.b - b.b) <= tolerance;
 }
 
+// Whether the game's window shows its first frame: the first reel's grey.
+inline bool ShowsTheReels(XSession& session, Window window, float tpp) {
+  const auto [ox, oy] = session.Position(window);
+  const int x = TwipsToPixels(4095, tpp) * 4 / 10;
+  const int y = TwipsToPixels(1410, tpp) + 3;
+  const Rgb8 reel = Split(session.Pixel(ox + x, oy + y));
+  return reel.r == reel.g && reel.g == reel.b && reel.r > 150;
+}
+
+// How a test starts one of the programs that show the game's window, with scripted reels.
+struct Launcher {
+  std::string name;                   // names the test instances: "Qt", "Wine"
+  std::vector<std::string> command;   // the program and its arguments; the digits come last
+  std::vector<std::string> settings;  // added to the session's environment
+};
+
+inline void PrintTo(const Launcher& launcher, std::ostream* out) {
+  *out << launcher.name;
+}
+
+// The Qt front end built with a scripted random source.
+inline Launcher QtProgram() {
+  return {"Qt", {DREL_SCRIPTED}, {}};
+}
+
+// Every program this build can test: the Qt one, and Drel.exe under Wine when a windows build
+// was given (DREL_WINDOWS_BUILD).
+inline std::vector<Launcher> FrontEnds() {
+  std::vector<Launcher> launchers{QtProgram()};
+#ifdef DREL_WINDOWS_SCRIPTED
+  launchers.push_back(
+      {"Wine", {"wine", DREL_WINDOWS_SCRIPTED}, {"WINEPREFIX=" DREL_WINEPREFIX, "WINEDEBUG=-all"}});
+#endif
+  return launchers;
+}
+
+struct GameOptions {
+  int dpi = 96;
+  bool windowManager = false;
+  std::string digits = {};  // the scripted reels, as the scripted programs read them
+};
+
 // One run of the game in its own X session.
 class Game {
  public:
-  explicit Game(int dpi = 96, bool windowManager = false, const std::string& digits = "")
-      : Game(std::vector<std::string>{DREL_SCRIPTED, digits}, {}, dpi, windowManager) {}
+  explicit Game(const GameOptions& options = {}, const Launcher& launcher = QtProgram())
+      : Game(WithDigits(launcher.command, options.digits), launcher.settings, options.dpi,
+             options.windowManager) {}
 
   // Any program that shows the game's window: argv, and settings added to the environment.
   Game(const std::vector<std::string>& argv, const std::vector<std::string>& settings, int dpi,
@@ -59,11 +105,15 @@ class Game {
     if (!found) throw std::runtime_error("the game's window did not appear");
     window_ = *found;
     // Painted: the first reel's grey shows.
-    session_.WaitUntil([this] {
-      const Rgb8 reel = Split(ScreenAt(width_ * 4 / 10, TwipsToPixelsOf(1410, tpp_) + 3));
-      return reel.r == reel.g && reel.g == reel.b && reel.r > 150;
-    });
-    std::this_thread::sleep_for(200ms);
+    const bool painted =
+        session_.WaitUntil([this] { return ShowsTheReels(session_, window(), tpp_); });
+    if (!painted) throw std::runtime_error("the game's window was never painted");
+  }
+
+  static std::vector<std::string> WithDigits(std::vector<std::string> command,
+                                             const std::string& digits) {
+    command.push_back(digits);
+    return command;
   }
 
   static int TwipsToPixelsOf(int twips, float tpp) {
@@ -94,6 +144,25 @@ class Game {
     return session_.WaitForWindow(
         [this](const XSession::TopLevel& t) { return t.window != window_.window; }, timeout);
   }
+  // A box that takes keys: something is painted in it, and it holds the input focus, or the
+  // focus follows the pointer (Wine's way without a window manager), which rests on the game's
+  // window, and the program hands the keys to its modal box.
+  std::optional<XSession::TopLevel> WaitForBoxReady(std::chrono::milliseconds timeout = 30s) {
+    const auto box = WaitForBox(timeout);
+    if (!box) return std::nullopt;
+    const bool ready = session_.WaitUntil(
+        [&] {
+          if (!session_.HasInputFocus(box->window) && !session_.FocusFollowsPointer()) {
+            return false;
+          }
+          const auto pixels = session_.Pixels(box->x, box->y, box->width, box->height);
+          return std::any_of(pixels.begin(), pixels.end(),
+                             [&](unsigned long p) { return p != pixels.front(); });
+        },
+        timeout);
+    if (!ready) return std::nullopt;
+    return box;
+  }
   bool WaitForNoBox() {
     return session_.WaitUntil([this] {
       for (const auto& t : session_.MappedTopLevels()) {
@@ -103,11 +172,9 @@ class Game {
     });
   }
   void AnswerWithEnter() {
-    ASSERT_TRUE(WaitForBox()) << "no message box opened";
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(WaitForBoxReady()) << "no message box opened and took the focus";
     session_.Key("Return");
     ASSERT_TRUE(WaitForNoBox()) << "the box did not close";
-    std::this_thread::sleep_for(100ms);
   }
 
  private:

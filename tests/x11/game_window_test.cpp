@@ -1,4 +1,5 @@
-// The real program under Xvfb, driven by real input events and read back from the screen.
+// The Qt program under Xvfb, driven by real input events and read back from the screen: what
+// only it does (other densities, a window manager, the cursor), beside front_end_test.cpp.
 #include <gtest/gtest.h>
 
 #include "tests/region_printer.h"
@@ -25,13 +26,13 @@ using namespace std::chrono_literals;
 class GameAtDensity : public ::testing::TestWithParam<int> {};
 
 TEST_P(GameAtDensity, WindowShapeIsTheOutlinePixelForPixel) {
-  Game game(GetParam());
+  Game game({.dpi = GetParam()});
   const float tpp = 1440.0f / static_cast<float>(GetParam());
   EXPECT_EQ(game.session().Shape(game.window()), MachineRegion(tpp, tpp));
 }
 
 TEST_P(GameAtDensity, OutsideTheOutlineTheScreenBehindShows) {
-  Game game(GetParam());
+  Game game({.dpi = GetParam()});
   const float tpp = 1440.0f / static_cast<float>(GetParam());
   const Region outline = MachineRegion(tpp, tpp);
   const auto [ox, oy] = game.Origin();
@@ -48,17 +49,19 @@ TEST_P(GameAtDensity, OutsideTheOutlineTheScreenBehindShows) {
   EXPECT_EQ(wrong, 0) << "pixels whose visibility disagrees with the outline";
 }
 
-INSTANTIATE_TEST_SUITE_P(Dpi, GameAtDensity, ::testing::Values(96, 120));
+// 96 dpi is FrontEnd's, for both programs.
+INSTANTIATE_TEST_SUITE_P(Dpi, GameAtDensity, ::testing::Values(120));
 
 // Start-up may be made faster, never different: the first frame stays as recorded.
 class FirstFrame : public ::testing::TestWithParam<int> {};
 
 TEST_P(FirstFrame, IsThePictureRecordedForItsDensity) {
-  Game game(GetParam());
+  Game game({.dpi = GetParam()});
   ExpectFirstFrameAsRecorded(game, "qt-" + std::to_string(GetParam()) + "dpi");
 }
 
-INSTANTIATE_TEST_SUITE_P(Dpi, FirstFrame, ::testing::Values(96, 120, 144));
+// 96 dpi is FrontEnd's, for both programs.
+INSTANTIATE_TEST_SUITE_P(Dpi, FirstFrame, ::testing::Values(120, 144));
 
 TEST(GameWindow, TheKnobBallAndTheRodFillTheirShapesAt96Dpi) {
   Game game;
@@ -86,43 +89,23 @@ TEST(GameWindow, TheKnobBallAndTheRodFillTheirShapesAt96Dpi) {
 TEST(GameWindow, HandCursorOverTheKnobArrowElsewhere) {
   Game game;
   const auto [ox, oy] = game.Origin();
-  const auto cursorAt = [&](int x, int y) {
-    game.session().MoveTo(ox + x, oy + y);
-    std::this_thread::sleep_for(150ms);
-    return game.session().CurrentCursor();
+  const auto isHand = [&] {
+    const auto cursor = game.session().CurrentCursor();
+    return cursor.width == 32 && cursor.xhot == 16 && cursor.yhot == 14;
   };
-  const auto hand = cursorAt(250, 42);
-  EXPECT_EQ(hand.width, 32);
-  EXPECT_EQ(hand.xhot, 16);
-  EXPECT_EQ(hand.yhot, 14);
+  // From the knob to each other point and back, so every point is a change of cursor.
   for (auto [x, y] : {std::pair{70, 130}, std::pair{120, 210}, std::pair{150, 120}}) {
-    const auto other = cursorAt(x, y);
-    EXPECT_FALSE(other.xhot == 16 && other.yhot == 14 && other.width == 32) << x << "," << y;
+    game.session().MoveTo(ox + 250, oy + 42);
+    EXPECT_TRUE(game.session().WaitUntil(isHand)) << "no hand over the knob";
+    game.session().MoveTo(ox + x, oy + y);
+    EXPECT_TRUE(game.session().WaitUntil([&] { return !isHand(); })) << x << "," << y;
   }
-}
-
-TEST(GameWindow, ThreeOfAKindOpensTheTopPrizeBoxAndAPairChangesTheReels) {
-  Game game(96, false, "444");
-  const auto before = game.Snapshot();
-  game.ClickAt(250, 42);
-  const auto box = game.WaitForBox();
-  ASSERT_TRUE(box) << "DRELPOT! box";
-  game.AnswerWithEnter();
-  EXPECT_NE(game.Snapshot(), before) << "the reels and money changed";
-}
-
-TEST(GameWindow, APressOnTheTitleMovesNothing) {
-  Game game;
-  const auto start = game.Origin();
-  game.session().Drag(start.first + 150, start.second + 50, start.first + 220, start.second + 110);
-  EXPECT_EQ(game.Origin(), start);
-  EXPECT_TRUE(game.process().Running());
 }
 
 class GameDrag : public ::testing::TestWithParam<bool> {};
 
 TEST_P(GameDrag, DraggingTheWoodMovesTheWindowByThePointersMotion) {
-  Game game(96, GetParam());
+  Game game({.windowManager = GetParam()});
   const auto start = game.Origin();
   game.session().Drag(start.first + 70, start.second + 130, start.first + 70 + 43,
                       start.second + 130 + 27);
@@ -133,30 +116,13 @@ TEST_P(GameDrag, DraggingTheWoodMovesTheWindowByThePointersMotion) {
                      << game.Origin().first << "," << game.Origin().second;
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowManager, GameDrag, ::testing::Values(false, true),
-                         [](const auto& test) {
-                           return test.param ? "WithManager" : "WithoutManager";
-                         });
-
-TEST(GameWindow, NewGameAnsweredYesShowsTheStartPictureAgain) {
-  Game game(96, false, "123");
-  const auto start = game.Snapshot();
-  game.ClickAt(250, 42);
-  ASSERT_TRUE(game.session().WaitUntil([&] { return game.Snapshot() != start; })) << "no spin";
-  game.ClickAt(120, 212);  // New Game's caption
-  game.AnswerWithEnter();
-  EXPECT_TRUE(game.session().WaitUntil([&] { return game.Snapshot() == start; }));
-}
-
-TEST(GameWindow, ExitAnsweredYesEndsTheProcess) {
-  Game game;
-  game.ClickAt(190, 214);  // Exit's caption
-  game.AnswerWithEnter();
-  EXPECT_EQ(game.process().WaitForExit(30s), 0);
-}
+// Without a manager it is FrontEnd's, for both programs.
+INSTANTIATE_TEST_SUITE_P(WindowManager, GameDrag, ::testing::Values(true), [](const auto& test) {
+  return test.param ? "WithManager" : "WithoutManager";
+});
 
 TEST(GameWindow, ClosedByTheWindowManagerTheProgramEnds) {
-  Game game(96, true);
+  Game game({.windowManager = true});
   game.session().RequestClose(game.window());
   EXPECT_TRUE(game.process().WaitForExit(30s).has_value());
 }
@@ -170,7 +136,9 @@ TEST(GameWindowStartUp, ShapeIsInPlaceWhenTheWindowIsFirstMapped) {
   int shapeEvent = 0, shapeError = 0;
   ASSERT_TRUE(XShapeQueryExtension(d, &shapeEvent, &shapeError));
   session.Sync();
-  Process game({DREL_SCRIPTED, ""}, session.Environment());
+  auto argv = QtProgram().command;
+  argv.push_back("");
+  Process game(argv, session.Environment());
   Window main = 0;
   Region shapeAtMap;
   const auto end = std::chrono::steady_clock::now() + 10s;
@@ -194,7 +162,9 @@ TEST(GameWindowStartUp, ShapeIsInPlaceWhenTheWindowIsFirstMapped) {
   }
   ASSERT_NE(main, 0u) << "the game's window was never mapped";
   EXPECT_EQ(shapeAtMap, MachineRegion(15, 15));
-  std::this_thread::sleep_for(500ms);
+  // Once the first frame shows, start-up is over: any reshaping has been sent by then.
+  ASSERT_TRUE(session.WaitUntil([&] { return ShowsTheReels(session, main, 15); }));
+  session.Sync();
   int reshaped = 0;
   while (XPending(d) != 0) {
     XEvent e;
@@ -280,17 +250,6 @@ TEST(GameWindowStartUp, IconIsSetBeforeTheWindowAsksToBeMapped) {
     if (want >> 24 == 0 ? got >> 24 != 0 : got != want) ++differing;
   }
   EXPECT_EQ(differing, 0) << "icon pixels that differ from drel.ico";
-}
-
-TEST(GameWindow, ExitAnsweredNoKeepsPlaying) {
-  Game game;
-  game.ClickAt(190, 214);
-  ASSERT_TRUE(game.WaitForBox());
-  std::this_thread::sleep_for(300ms);
-  game.session().Key("Tab");  // to No
-  game.session().Key("space");
-  ASSERT_TRUE(game.WaitForNoBox());
-  EXPECT_TRUE(game.process().Running());
 }
 
 }  // namespace

@@ -17,8 +17,9 @@ class WineAccessibleGame : public ::testing::Test {
   // The game in a prefix whose screen has the given density (96 or 144 dpi).
   void Start(const std::string& digits, int dpi = 96) {
     prefix_ = dpi == 144 ? DREL_WINEPREFIX_144DPI : DREL_WINEPREFIX;
-    game_.emplace(std::vector<std::string>{"wine", DREL_WINDOWS_SCRIPTED, digits},
-                  std::vector<std::string>{"WINEPREFIX=" + prefix_, "WINEDEBUG=-all"}, dpi, false);
+    const Launcher wine{
+        "Wine", {"wine", DREL_WINDOWS_SCRIPTED}, {"WINEPREFIX=" + prefix_, "WINEDEBUG=-all"}};
+    game_.emplace(GameOptions{.dpi = dpi, .digits = digits}, wine);
   }
   Game& game() { return *game_; }
   // The client in the game's X session and Wine prefix.

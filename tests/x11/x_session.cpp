@@ -215,6 +215,29 @@ std::pair<int, int> XSession::Position(Window window) {
   return {x, y};
 }
 
+bool XSession::HasInputFocus(Window window) {
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display_, &focus, &revert);
+  const Window root = DefaultRootWindow(display_);
+  while (focus != 0 && focus != PointerRoot && focus != root) {
+    if (focus == window) return true;
+    Window parent = 0, top = 0, *children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display_, focus, &top, &parent, &children, &count) == 0) return false;
+    if (children != nullptr) XFree(children);
+    focus = parent;
+  }
+  return false;
+}
+
+bool XSession::FocusFollowsPointer() {
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display_, &focus, &revert);
+  return focus == PointerRoot;
+}
+
 Region XSession::Shape(Window window) {
   int count = 0, ordering = 0;
   XRectangle* rects = XShapeGetRectangles(display_, window, ShapeBounding, &count, &ordering);

@@ -69,6 +69,10 @@ class XSession {
   bool WaitUntil(const std::function<bool()>& condition,
                  std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
+  // Whether the keyboard's focus is on this window or one inside it.
+  bool HasInputFocus(Window window);
+  // Whether keys go to whichever window the pointer is in (PointerRoot).
+  bool FocusFollowsPointer();
   // Where a window's client area is on the screen.
   std::pair<int, int> Position(Window window);
   Region Shape(Window window);

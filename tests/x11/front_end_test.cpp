@@ -1,0 +1,114 @@
+// What both programs must do alike, run against each: the Qt program, and Drel.exe under Wine
+// when a windows build is given. Each test starts the real program under Xvfb, drives it with
+// real input events and reads the screen back.
+#include <gtest/gtest.h>
+
+#include "tests/region_printer.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "tests/x11/first_frame.h"
+#include "tests/x11/game_fixture.h"
+#include "window/outline.h"
+
+namespace drel::xtest {
+namespace {
+
+class FrontEnd : public ::testing::TestWithParam<Launcher> {
+ protected:
+  Game Start(const std::string& digits = "") { return Game({.digits = digits}, GetParam()); }
+};
+
+TEST_P(FrontEnd, WindowShapeIsTheOutlinePixelForPixel) {
+  Game game = Start();
+  EXPECT_EQ(game.session().Shape(game.window()), MachineRegion(15, 15));
+}
+
+TEST_P(FrontEnd, OutsideTheOutlineTheScreenBehindShows) {
+  Game game = Start();
+  const Region outline = MachineRegion(15, 15);
+  const auto [ox, oy] = game.Origin();
+  const auto size = outline.Bounds();
+  const int w = size.right + 10;
+  const int h = size.bottom + 10;
+  const auto pixels = game.session().Pixels(ox, oy, w, h);
+  int wrong = 0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const bool behind = pixels[static_cast<std::size_t>(y * w + x)] == kRootColor;
+      if (behind == outline.Contains(x, y)) ++wrong;
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "pixels whose visibility disagrees with the outline";
+}
+
+TEST_P(FrontEnd, FirstFrameIsThePictureRecorded) {
+  Game game = Start();
+  std::string program = GetParam().name;
+  std::transform(program.begin(), program.end(), program.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  ExpectFirstFrameAsRecorded(game, program + "-96dpi");
+}
+
+TEST_P(FrontEnd, ThreeOfAKindOpensTheTopPrizeBoxAndAPairChangesTheReels) {
+  Game game = Start("444");
+  const auto before = game.Snapshot();
+  game.ClickAt(250, 42);
+  ASSERT_TRUE(game.WaitForBox()) << "DRELPOT! box";
+  game.AnswerWithEnter();
+  EXPECT_NE(game.Snapshot(), before) << "the reels and money changed";
+}
+
+TEST_P(FrontEnd, NewGameAnsweredYesShowsTheStartPictureAgain) {
+  Game game = Start("123");
+  const auto start = game.Snapshot();
+  game.ClickAt(250, 42);
+  ASSERT_TRUE(game.session().WaitUntil([&] { return game.Snapshot() != start; })) << "no spin";
+  game.ClickAt(120, 212);  // New Game's caption
+  game.AnswerWithEnter();
+  EXPECT_TRUE(game.session().WaitUntil([&] { return game.Snapshot() == start; }));
+}
+
+TEST_P(FrontEnd, ExitAnsweredYesEndsTheProcess) {
+  Game game = Start();
+  game.ClickAt(190, 214);  // Exit's caption
+  game.AnswerWithEnter();
+  EXPECT_EQ(game.process().WaitForExit(30s), 0);
+}
+
+TEST_P(FrontEnd, ExitAnsweredNoKeepsPlaying) {
+  Game game = Start();
+  game.ClickAt(190, 214);
+  ASSERT_TRUE(game.WaitForBoxReady());
+  game.session().Key("Tab");  // to No
+  game.session().Key("space");
+  ASSERT_TRUE(game.WaitForNoBox());
+  EXPECT_TRUE(game.process().Running());
+}
+
+TEST_P(FrontEnd, DraggingTheWoodMovesTheWindowByThePointersMotion) {
+  Game game = Start();
+  const auto start = game.Origin();
+  game.session().Drag(start.first + 70, start.second + 130, start.first + 70 + 43,
+                      start.second + 130 + 27);
+  EXPECT_TRUE(game.session().WaitUntil([&] {
+    return game.Origin() == std::pair{start.first + 43, start.second + 27};
+  })) << "from "
+      << start.first << "," << start.second << " to " << game.Origin().first << ","
+      << game.Origin().second;
+}
+
+TEST_P(FrontEnd, APressOnTheTitleMovesNothing) {
+  Game game = Start();
+  const auto start = game.Origin();
+  game.session().Drag(start.first + 150, start.second + 50, start.first + 220, start.second + 110);
+  EXPECT_EQ(game.Origin(), start);
+  EXPECT_TRUE(game.process().Running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, FrontEnd, ::testing::ValuesIn(FrontEnds()),
+                         [](const auto& test) { return test.param.name; });
+
+}  // namespace
+}  // namespace drel::xtest
