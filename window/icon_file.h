@@ -1,5 +1,7 @@
 // Reads Windows icon and cursor files (the first image, uncompressed 1/4/8/24/32 bits a pixel)
-// into straight RGBA pixels, with the cursor's hot spot taken from the file.
+// into straight RGBA pixels, with the cursor's hot spot taken from the file. Any other file is
+// refused whole: other depths or compression, sides over 256, a palette larger than the depth
+// allows, or an offset or size that points past the end.
 #pragma once
 
 #include <cstdint>
