@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frontend/qt/drel_window.h"
+#include "tests/layout_points.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
@@ -19,7 +20,8 @@ int main(int argc, char** argv) {
   drel::qt::DrelWindow window([&draw] { return (static_cast<float>(draw++ % 3) + 0.5f) / 9.0f; });
   window.Start();
   if (!QTest::qWaitForWindowExposed(&window)) return 1;
-  const QPointF knob(250, 42);
+  const drel::MousePoint middle = drel::testing::CentreOf(drel::ControlNumber("lblArm"));
+  const QPointF knob(middle.x, middle.y);
   std::vector<double> micros;
   for (int spin = 0; spin < 1000; ++spin) {
     QMouseEvent press(QEvent::MouseButtonPress, knob, window.mapToGlobal(knob), Qt::LeftButton,

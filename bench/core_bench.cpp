@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "game/rules.h"
+#include "tests/layout_points.h"
 #include "window/form.h"
 #include "window/outline.h"
 
@@ -36,9 +37,10 @@ void SpinThroughTheForm(benchmark::State& state) {
   QuietPlatform platform;
   drel::ShapedForm form(platform);
   form.Start();
+  const drel::MousePoint knob = drel::testing::CentreOf(drel::ControlNumber("lblArm"));
   for (auto _ : state) {
-    form.MouseDown(drel::MouseButton::Left, 0, {250, 42});
-    form.MouseUp(drel::MouseButton::Left, 0, {250, 42});
+    form.MouseDown(drel::MouseButton::Left, 0, knob);
+    form.MouseUp(drel::MouseButton::Left, 0, knob);
   }
   benchmark::DoNotOptimize(form.ReadText(drel::Display::lblMoney));
 }

@@ -11,11 +11,17 @@
 
 #include "frontend/null/recording_platform.h"
 #include "game/rules.h"
+#include "tests/layout_points.h"
 #include "tests/recording_operations.h"
 #include "window/outline.h"
 
 namespace drel {
 namespace {
+
+using testing::CentreOf;
+
+constexpr std::size_t kArm = ControlNumber("lblArm"), kCommand1 = ControlNumber("Command1"),
+                      kCommand2 = ControlNumber("Command2");
 
 struct FormFixture {
   RecordingPlatform platform;
@@ -30,6 +36,11 @@ struct FormFixture {
   void Click(int x, int y, MouseButton b = MouseButton::Left) {
     form->MouseDown(b, 0, {x, y});
     form->MouseUp(b, 0, {x, y});
+  }
+  // A click in the middle of a control.
+  void ClickOn(std::size_t number, MouseButton b = MouseButton::Left) {
+    const MousePoint p = CentreOf(number);
+    Click(p.x, p.y, b);
   }
   bool Called(const std::string& prefix) const {
     return std::any_of(platform.calls.begin(), platform.calls.end(),
@@ -121,21 +132,21 @@ TEST(FormRouting, EveryButtonAndShiftStateStartsTheSameMove) {
 TEST(FormRouting, KnobNeedsTheLeftButtonPressedAndReleasedOverIt) {
   FormFixture f;
   f.platform.randoms = {RandomFor(5), RandomFor(5), RandomFor(6)};
-  f.Click(250, 42, MouseButton::Right);
+  f.ClickOn(kArm, MouseButton::Right);
   EXPECT_EQ(f.form->ReadText(Display::lbl1), "0");
-  f.form->MouseDown(MouseButton::Left, 0, {250, 42});
+  f.form->MouseDown(MouseButton::Left, 0, CentreOf(kArm));
   f.form->MouseUp(MouseButton::Left, 0, {150, 120});  // released on a reel
   EXPECT_EQ(f.form->ReadText(Display::lbl1), "0");
-  f.Click(250, 42);
+  f.ClickOn(kArm);
   EXPECT_EQ(f.form->ReadText(Display::lbl1), "5");
   EXPECT_EQ(f.form->ReadText(Display::lblMoney), "110");
 }
 
 TEST(FormRouting, APressOnACaptionIsCapturedUntilRelease) {
   FormFixture f;
-  f.form->MouseDown(MouseButton::Left, 0, {120, 210});
+  f.form->MouseDown(MouseButton::Left, 0, CentreOf(kCommand1));
   EXPECT_EQ(f.form->Command1().Lines(), Button::kSunken);
-  f.form->MouseUp(MouseButton::Left, 0, {250, 42});  // over the knob: still the button's
+  f.form->MouseUp(MouseButton::Left, 0, CentreOf(kArm));  // over the knob: still the button's
   EXPECT_EQ(f.form->Command1().Lines(), Button::kRaised);
   EXPECT_EQ(f.form->ReadText(Display::lbl1), "0");
   EXPECT_FALSE(f.Called("box"));
@@ -152,8 +163,9 @@ struct Step {
   MouseButton button;
   MousePoint at;
 };
-constexpr MousePoint kKnob{250, 42}, kWood{70, 130}, kTitle{150, 50}, kNewGame{120, 210},
-    kExit{190, 215}, kReel{150, 120}, kOutside{0, 0};
+const MousePoint kKnob = CentreOf(kArm), kNewGame = CentreOf(kCommand1),
+                 kExit = CentreOf(kCommand2);
+constexpr MousePoint kWood{70, 130}, kTitle{150, 50}, kReel{150, 120}, kOutside{0, 0};
 constexpr MouseButton L = MouseButton::Left, R = MouseButton::Right, M = MouseButton::Middle;
 Step Down(MouseButton b, MousePoint p) {
   return {Act::Down, b, p};
@@ -370,13 +382,13 @@ TEST(FormCursor, TheArrowShowsWhileABoxIsOpen) {
   f.platform.randoms = {RandomFor(4), RandomFor(4), RandomFor(4)};
   std::vector<Cursor> inBox;
   f.platform.whileBoxOpen = [&] { inBox.push_back(f.platform.cursor); };
-  f.form->MouseMove({250, 42});
+  f.form->MouseMove(CentreOf(kArm));
   ASSERT_EQ(f.platform.cursor, Cursor::Hand);
-  f.Click(250, 42);  // three of a kind: the top-prize box
-  f.form->MouseMove({120, 210});
-  f.Click(120, 210);  // New Game's question
+  f.ClickOn(kArm);  // three of a kind: the top-prize box
+  f.form->MouseMove(CentreOf(kCommand1));
+  f.ClickOn(kCommand1);  // New Game's question
   EXPECT_EQ(inBox, (std::vector<Cursor>{Cursor::Arrow, Cursor::Arrow}));
-  f.form->MouseMove({250, 42});
+  f.form->MouseMove(CentreOf(kArm));
   EXPECT_EQ(f.platform.cursor, Cursor::Hand) << "the hand is back over the knob after the box";
 }
 
@@ -389,7 +401,10 @@ TEST(FormStartUp, AppliesTheOutlineBeforeShowingAndStartsWithTheDesignTexts) {
   EXPECT_EQ(platform.shape, MachineRegion(15, 15));
   EXPECT_EQ(form.FocusedControl(), "Command1");
   std::vector<std::string> captions;
-  for (std::size_t n : {17u, 16u, 15u, 7u, 18u, 2u, 1u}) captions.push_back(form.Caption(n));
+  for (std::size_t n : {ControlNumber("lbl1"), ControlNumber("lbl2"), ControlNumber("lbl3"),
+                        ControlNumber("lblMoney"), ControlNumber("Label1"), kCommand1, kCommand2}) {
+    captions.push_back(form.Caption(n));
+  }
   EXPECT_EQ(captions, (std::vector<std::string>{"0", "0", "0", "100", "DREL", "New Game", "Exit"}));
 }
 
@@ -410,7 +425,7 @@ TEST(FormStartUp, UnequalAxesScaleEachOnItsOwn) {
   form.Start();
   EXPECT_EQ(form.PixelWidth(), 273);
   EXPECT_EQ(form.PixelHeight(), 340);
-  EXPECT_EQ(form.ControlRect(17), (PixelRect{80, 118, 127, 199}));
+  EXPECT_EQ(form.ControlRect(ControlNumber("lbl1")), (PixelRect{80, 118, 127, 199}));
 }
 
 std::vector<std::string> Pictures(const std::vector<std::string>& calls) {
@@ -488,11 +503,11 @@ TEST(FormGame, AWholeGameThroughTheWindow) {
   auto& p = f.platform;
   // A spin with a pair, then three of a kind answered OK.
   p.randoms = {RandomFor(3), RandomFor(8), RandomFor(3), RandomFor(7), RandomFor(7), RandomFor(7)};
-  f.Click(250, 42);
+  f.ClickOn(kArm);
   EXPECT_EQ(f.form->ReadText(Display::lblMoney), "110");
   p.calls.clear();
   p.answers = {1};
-  f.Click(250, 42);
+  f.ClickOn(kArm);
   EXPECT_EQ(p.calls,
             (std::vector<std::string>{"repaint", "repaint", "repaint", "repaint", "repaint",
                                       "repaint", "box 'DRELPOT!' 0 ''", "repaint"}))
@@ -500,17 +515,17 @@ TEST(FormGame, AWholeGameThroughTheWindow) {
   EXPECT_EQ(f.form->ReadText(Display::lblMoney), "240");
   // New Game answered No, then Yes.
   p.answers = {mb::kIdNo};
-  f.Click(120, 210);
+  f.ClickOn(kCommand1);
   EXPECT_EQ(p.calls.back(), "show");
   EXPECT_EQ(f.form->ReadText(Display::lbl1), "7");
   p.answers = {mb::kIdYes};
-  f.Click(120, 210);
+  f.ClickOn(kCommand1);
   for (Display d : {Display::lbl1, Display::lbl2, Display::lbl3})
     EXPECT_EQ(f.form->ReadText(d), "0");
   EXPECT_EQ(f.form->ReadText(Display::lblMoney), "100");
   // Exit answered Yes.
   p.answers = {mb::kIdYes};
-  f.Click(190, 215);
+  f.ClickOn(kCommand2);
   EXPECT_TRUE(p.ended);
   EXPECT_EQ(p.calls.back(), "end");
 }

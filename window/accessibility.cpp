@@ -27,14 +27,6 @@ constexpr std::array<ChildDesign, AccessibleForm::kChildCount> kChildren = {{
 }};
 // clang-format on
 
-// The control's number in the stacking order (1 front-most).
-constexpr std::size_t ControlNumber(std::string_view name) {
-  for (std::size_t k = 0; k < kControls.size(); ++k) {
-    if (kControls[k].name == name) return k + 1;
-  }
-  return 0;
-}
-
 constexpr std::size_t ChildShowing(std::string_view control) {
   for (std::size_t k = 0; k < kChildren.size(); ++k) {
     if (kChildren[k].control == control) return k;
@@ -45,7 +37,7 @@ constexpr std::size_t ChildShowing(std::string_view control) {
 static_assert(
     [] {
       for (const ChildDesign& child : kChildren) {
-        if (ControlNumber(child.control) == 0) return false;
+        if (FindControl(child.control) == 0) return false;
       }
       return true;
     }(),
@@ -64,7 +56,7 @@ AccessibleElement AccessibleForm::Window() const {
 std::optional<AccessibleElement> AccessibleForm::Child(std::size_t index) const {
   if (index >= kChildren.size()) return std::nullopt;
   const ChildDesign& child = kChildren[index];
-  const std::size_t number = ControlNumber(child.control);
+  const std::size_t number = FindControl(child.control);
   AccessibleElement element{child.role, std::string(child.name), {}, {}, form_.ControlRect(number)};
   const std::string caption = form_.Caption(number);
   if (child.role == AccessibleRole::ReadOnlyText) {
@@ -80,7 +72,7 @@ bool AccessibleForm::DoAction(std::size_t index) {
   if (index >= kChildren.size() || kChildren[index].role != AccessibleRole::PushButton) {
     return false;
   }
-  return form_.Click(ControlNumber(kChildren[index].control));
+  return form_.Click(FindControl(kChildren[index].control));
 }
 
 bool AccessibleForm::Contains(MousePoint point) const {

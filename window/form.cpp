@@ -10,14 +10,14 @@
 namespace drel {
 namespace {
 
-// Control numbers in the stacking order.
-constexpr std::size_t kCommand2 = 1;
-constexpr std::size_t kCommand1 = 2;
-constexpr std::size_t kLblArm = 3;
-constexpr std::size_t kLblMoney = 7;
-constexpr std::size_t kLbl3 = 15;
-constexpr std::size_t kLbl2 = 16;
-constexpr std::size_t kLbl1 = 17;
+// The controls the window's code names, numbered from the layout.
+constexpr std::size_t kCommand2 = ControlNumber("Command2");
+constexpr std::size_t kCommand1 = ControlNumber("Command1");
+constexpr std::size_t kLblArm = ControlNumber("lblArm");
+constexpr std::size_t kLblMoney = ControlNumber("lblMoney");
+constexpr std::size_t kLbl3 = ControlNumber("lbl3");
+constexpr std::size_t kLbl2 = ControlNumber("lbl2");
+constexpr std::size_t kLbl1 = ControlNumber("lbl1");
 
 constexpr std::size_t NumberOf(Display display) {
   switch (display) {
@@ -243,7 +243,8 @@ void ShapedForm::Paint(Canvas& canvas) const {
   const PixelRect window{0, 0, pixelWidth_, pixelHeight_};
   canvas.FillRect(window, ResolveColor(kForm.backColor));
   canvas.DrawPicture(Picture::Wood, 0, 0, window);
-  for (std::size_t number = kControls.size(); number >= kLblArm; --number) {
+  // Back to front; the buttons' own surfaces come last.
+  for (std::size_t number = kControls.size(); number >= 1; --number) {
     PaintControl(canvas, number);
   }
   // The buttons are child windows, above everything painted on the window's surface.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "controls/canvas.h"
@@ -89,6 +90,22 @@ inline constexpr std::array<ControlDesign, 18> kControls = {{
      .caption = "DREL", .foreColor = syscolor::kButtonHighlight, .font = kTitleFont},
 }};
 // clang-format on
+
+// A control's number in the stacking order (1 front-most) from its name in the table, or 0 for a
+// name the table lacks.
+constexpr std::size_t FindControl(std::string_view name) {
+  for (std::size_t k = 0; k < kControls.size(); ++k) {
+    if (kControls[k].name == name) return k + 1;
+  }
+  return 0;
+}
+
+// The same at compile time only: a name the table lacks does not compile.
+consteval std::size_t ControlNumber(std::string_view name) {
+  const std::size_t number = FindControl(name);
+  if (number == 0) throw "no control of this name in the layout";
+  return number;
+}
 
 // The persisted records of the two bevel buttons, as the window's design data keeps them.
 // Each names the control's class by its identifier; the two extents are the container's own.

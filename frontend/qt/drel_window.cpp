@@ -122,7 +122,7 @@ DrelWindow::DrelWindow(RandomFunction random)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
       random_(std::move(random)),
       pictures_(Pictures::Load()) {
-  setWindowTitle("Drel");
+  setWindowTitle(FromView(kForm.caption));
   // Read by our own icon reader, far cheaper than the toolkit's image plugins, so the window
   // manager has the icon when the window first maps.
   QApplication::setWindowIcon(SlotMachineIcon());

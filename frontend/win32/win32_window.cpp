@@ -114,8 +114,9 @@ Win32Window::Win32Window(HINSTANCE instance, RandomFunction random)
   RegisterClassExA(&windowClass);
   // No frame and no title bar; of the title-bar buttons only minimize is left on. The window is
   // created hidden and shown once its outline is in place.
-  window_ = CreateWindowExA(WS_EX_APPWINDOW, kClassName, "Drel", WS_POPUP | WS_MINIMIZEBOX, 0, 0, 0,
-                            0, nullptr, nullptr, instance, this);
+  const std::string caption(kForm.caption);
+  window_ = CreateWindowExA(WS_EX_APPWINDOW, kClassName, caption.c_str(), WS_POPUP | WS_MINIMIZEBOX,
+                            0, 0, 0, 0, nullptr, nullptr, instance, this);
   form_ = std::make_unique<ShapedForm>(static_cast<FormPlatform&>(*this));
   SetWindowPos(window_, nullptr, 0, 0, form_->PixelWidth(), form_->PixelHeight(),
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -3,6 +3,8 @@
 // real input events and reads the screen back.
 #include <gtest/gtest.h>
 
+// The layout comes before X11's headers, whose macros (None) would clash with its names.
+#include "tests/layout_points.h"
 #include "tests/region_printer.h"
 
 #include <algorithm>
@@ -14,6 +16,11 @@
 
 namespace drel::xtest {
 namespace {
+
+using testing::CentreOf;
+
+constexpr std::size_t kArm = ControlNumber("lblArm"), kNewGame = ControlNumber("Command1"),
+                      kExit = ControlNumber("Command2");
 
 class FrontEnd : public ::testing::TestWithParam<Launcher> {
  protected:
@@ -54,7 +61,7 @@ TEST_P(FrontEnd, FirstFrameIsThePictureRecorded) {
 TEST_P(FrontEnd, ThreeOfAKindOpensTheTopPrizeBoxAndAPairChangesTheReels) {
   Game game = Start("444");
   const auto before = game.Snapshot();
-  game.ClickAt(250, 42);
+  game.ClickAt(CentreOf(kArm));
   ASSERT_TRUE(game.WaitForBox()) << "DRELPOT! box";
   game.AnswerWithEnter();
   EXPECT_NE(game.Snapshot(), before) << "the reels and money changed";
@@ -63,23 +70,23 @@ TEST_P(FrontEnd, ThreeOfAKindOpensTheTopPrizeBoxAndAPairChangesTheReels) {
 TEST_P(FrontEnd, NewGameAnsweredYesShowsTheStartPictureAgain) {
   Game game = Start("123");
   const auto start = game.Snapshot();
-  game.ClickAt(250, 42);
+  game.ClickAt(CentreOf(kArm));
   ASSERT_TRUE(game.session().WaitUntil([&] { return game.Snapshot() != start; })) << "no spin";
-  game.ClickAt(120, 212);  // New Game's caption
+  game.ClickAt(CentreOf(kNewGame));
   game.AnswerWithEnter();
   EXPECT_TRUE(game.session().WaitUntil([&] { return game.Snapshot() == start; }));
 }
 
 TEST_P(FrontEnd, ExitAnsweredYesEndsTheProcess) {
   Game game = Start();
-  game.ClickAt(190, 214);  // Exit's caption
+  game.ClickAt(CentreOf(kExit));
   game.AnswerWithEnter();
   EXPECT_EQ(game.process().WaitForExit(30s), 0);
 }
 
 TEST_P(FrontEnd, ExitAnsweredNoKeepsPlaying) {
   Game game = Start();
-  game.ClickAt(190, 214);
+  game.ClickAt(CentreOf(kExit));
   ASSERT_TRUE(game.WaitForBoxReady());
   game.session().Key("Tab");  // to No
   game.session().Key("space");

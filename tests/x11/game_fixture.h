@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/mouse.h"
 #include "controls/twips.h"
 #include "tests/decoded_image.h"
 #include "tests/x11/x_session.h"
@@ -135,6 +136,7 @@ class Game {
     const auto [ox, oy] = Origin();
     session_.Click(ox + x, oy + y);
   }
+  void ClickAt(MousePoint p) { ClickAt(p.x, p.y); }
   std::vector<unsigned long> Snapshot() {
     const auto [ox, oy] = Origin();
     return session_.Pixels(ox, oy, width_, height_);
