@@ -7,7 +7,9 @@
 #     appears on an X server of our own, with no compiler warning on the way; and once more, to
 #     see the second run open the game from the build already done;
 #  4. installs that build into a prefix and removes it again by its manifest, as the README says;
-#  5. runs the test command's set-up (and the benchmarks' and the screenshot's) and finds every
+#  5. builds the Debian package as the README says (build-dep, dpkg-buildpackage), installs it,
+#     sees the installed game open its window, and removes it;
+#  6. runs the test command's set-up (and the benchmarks' and the screenshot's) and finds every
 #     tool those commands call, and the Debian package's build dependencies.
 # Needs root. Usage: check_fresh_machine.sh SOURCE_DIR [WORK_DIR]
 set -euo pipefail
@@ -127,17 +129,18 @@ step "that line, run as root, installs what playing needs"
 in_root env DEBIAN_FRONTEND=noninteractive bash -c "$line" < <(yes) > "$work/install.log" 2>&1 ||
   { show "$work/install.log"; fail "the printed line failed"; }
 
-# Starts the play command as the user on our X server; true once the game's window shows.
 exec {fd}<> <(:)
 Xvfb -displayfd "$fd" -screen 0 800x600x24 -nolisten tcp -noreset > "$work/xvfb.log" 2>&1 &
 server=$!
-read -r -u "$fd" number
+read -r -t 120 -u "$fd" number || { show "$work/xvfb.log"; fail "Xvfb did not start"; }
 export DISPLAY=:$number
+# Starts a command (default: the play command) as the user in the clone, on our X server; true
+# once the game's window shows.
 play_until_window() {
-  local log=$1 limit=$2
-  setsid chroot --userspec=$user:$user "$root" env -i PATH=/usr/local/bin:/usr/bin:/bin \
+  local log=$1 limit=$2 command=${3:-scripts/run.sh}
+  setsid chroot --userspec=$user:$user "$root" env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/games \
     HOME=$home USER=$user LANG=C.UTF-8 DISPLAY="$DISPLAY" \
-    bash -c 'cd ~/drel && exec scripts/run.sh' > "$log" 2>&1 &
+    bash -c "cd ~/drel && exec $command" > "$log" 2>&1 &
   game=$!
   local end=$((SECONDS + limit))
   while [ $SECONDS -lt $end ]; do
@@ -174,6 +177,20 @@ as_user bash -c 'cd ~/drel && xargs rm < build/play/install_manifest.txt' ||
   fail "removing what the manifest lists failed"
 left=$(find "$root$home/.local" -type f)
 [ -z "$left" ] || fail "files left after removing the manifest's: $left"
+
+step "the Debian package builds as the README says, installs, opens the game and is removed"
+in_root env DEBIAN_FRONTEND=noninteractive bash -c "cd $home/drel && apt-get build-dep -y ." \
+  > "$work/build-dep.log" 2>&1 || { show "$work/build-dep.log"; fail "apt-get build-dep . failed"; }
+as_user bash -c 'cd ~/drel && dpkg-buildpackage -us -uc -b' > "$work/package.log" 2>&1 ||
+  { show "$work/package.log"; fail "dpkg-buildpackage -us -uc -b failed"; }
+in_root env DEBIAN_FRONTEND=noninteractive bash -c "cd $home/drel && apt-get install -y ../drel_1.00_amd64.deb" \
+  > "$work/package-install.log" 2>&1 || { show "$work/package-install.log"; fail "installing the package failed"; }
+play_until_window "$work/package-play.log" 600 drel ||
+  { show "$work/package-play.log"; fail "the installed game opened no window"; }
+stop_game
+in_root env DEBIAN_FRONTEND=noninteractive apt-get remove -y drel > "$work/package-remove.log" 2>&1 ||
+  { show "$work/package-remove.log"; fail "apt-get remove drel failed"; }
+[ ! -e "$root/usr/games/drel" ] || fail "/usr/games/drel is left after apt-get remove drel"
 
 step "the test command's set-up installs every tool the tests, benchmarks and screenshot call"
 in_root bash -c "cd $home/drel && scripts/deps.sh test bench screenshot" > "$work/deps.log" 2>&1 ||
