@@ -1,7 +1,7 @@
 // The mouse as players use it, on the real window of each front end: two buttons at once,
 // drags with every button, with and without a window manager, fast flicks, presses that end in
-// a box, and the boxes themselves. Each test runs against the Qt program and against Drel.exe
-// under Wine; a build tree without the Windows build runs the Qt half only.
+// a box, and the boxes themselves. Each test runs against the Qt program, and against Drel.exe
+// under Wine when a windows build is given.
 #include <gtest/gtest.h>
 
 #include "tests/x11/game_fixture.h"
@@ -26,44 +26,50 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// A program, and whether a window manager runs beside it.
 struct Setup {
-  const char* frontEnd;  // "Qt" or "Wine"
+  Launcher program;
   bool windowManager;
 };
 void PrintTo(const Setup& s, std::ostream* out) {
-  *out << s.frontEnd << (s.windowManager ? " with a window manager" : " without one");
+  *out << s.program.name << (s.windowManager ? " with a window manager" : " without one");
 }
 std::string NameOf(const ::testing::TestParamInfo<Setup>& info) {
-  return std::string(info.param.frontEnd) +
-         (info.param.windowManager ? "_WithManager" : "_WithoutManager");
+  return info.param.program.name + (info.param.windowManager ? "_WithManager" : "_WithoutManager");
 }
 
-bool IsWine(const Setup& s) {
-  return std::string(s.frontEnd) == "Wine";
+// Every program this build tests, without a window manager, and with one when asked.
+std::vector<Setup> Setups(bool withManagerToo) {
+  std::vector<Setup> setups;
+  for (const Launcher& program : FrontEnds()) {
+    setups.push_back({program, false});
+    if (withManagerToo) setups.push_back({program, true});
+  }
+  return setups;
 }
 
-// The front end's program with a scripted random source, or the shipped program with arguments:
-// its command line and the settings added to the session's environment.
+// The program as shipped, with the real random source, in place of the scripted one.
+std::vector<std::string> ShippedCommand(const Launcher& scripted) {
+#ifdef DREL_WINDOWS_PROGRAM
+  if (scripted.name == "Wine") return {"wine", DREL_WINDOWS_PROGRAM};
+#endif
+  if (scripted.name != "Qt") throw std::invalid_argument("no shipped program for " + scripted.name);
+  return {DREL_PROGRAM};
+}
+
+// The scripted program with its digits, or the shipped program with arguments: its command line
+// and the settings added to the session's environment.
 struct Command {
   std::vector<std::string> argv;
   std::vector<std::string> settings;
 };
 Command CommandFor(const Setup& s, const std::string& digits = "",
                    const std::vector<std::string>& shippedWithArguments = {}) {
-  const bool shipped = !shippedWithArguments.empty();
-  Command command;
-  if (IsWine(s)) {
-    command.argv = {"wine", shipped ? DREL_WINDOWS_PROGRAM : DREL_WINDOWS_SCRIPTED};
-    command.settings = {"WINEPREFIX=" DREL_WINEPREFIX, "WINEDEBUG=-all"};
-  } else {
-    command.argv = {shipped ? DREL_PROGRAM : DREL_SCRIPTED};
+  if (shippedWithArguments.empty()) {
+    return {Game::WithDigits(s.program.command, digits), s.program.settings};
   }
-  if (shipped) {
-    command.argv.insert(command.argv.end(), shippedWithArguments.begin(),
-                        shippedWithArguments.end());
-  } else {
-    command.argv.push_back(digits);
-  }
+  Command command{ShippedCommand(s.program), s.program.settings};
+  command.argv.insert(command.argv.end(), shippedWithArguments.begin(), shippedWithArguments.end());
   return command;
 }
 
@@ -173,10 +179,8 @@ TEST_P(Mouse, TwoButtonsOnNewGameThenTheBoxLeaveTheWindowPlayable) {
   session().Press(3);
   Pause(50ms);
   session().Release(1);  // the question opens while the right button is still down
-  ASSERT_TRUE(game->WaitForBox()) << "New Game asked nothing";
-  Pause(200ms);
+  ASSERT_TRUE(game->WaitForBoxReady()) << "New Game asked nothing";
   session().Release(3);
-  Pause(100ms);
   game->AnswerWithEnter();  // yes: a new game
   EXPECT_TRUE(KnobSpins());
   const auto start = game->Origin();
@@ -274,10 +278,9 @@ TEST_P(Mouse, TheTopPrizeBoxHasNoTitle) {
   Start("444");
   const auto [x, y] = Screen(kKnob);
   session().Click(x, y);
-  const auto box = game->WaitForBox();
+  // Painted and taking keys: the box's properties are written by then.
+  const auto box = game->WaitForBoxReady();
   ASSERT_TRUE(box) << "no top-prize box";
-  // The toolkit may still be writing the box's properties when it maps.
-  Pause(300ms);
   for (const char* property : {"WM_NAME", "_NET_WM_NAME"}) {
     const auto title = TextProperty(box->window, property);
     EXPECT_TRUE(!title || title->empty()) << property << " is '" << title.value_or("") << "'";
@@ -290,9 +293,8 @@ TEST_P(Mouse, TheArrowShowsOverTheWindowWhileABoxIsOpen) {
   ASSERT_TRUE(session().WaitUntil([&] { return IsHand(session().CurrentCursor()); }));
   const auto [x, y] = Screen(kKnob);
   session().Click(x, y);
-  const auto box = game->WaitForBox();
+  const auto box = game->WaitForBoxReady();
   ASSERT_TRUE(box) << "no top-prize box";
-  Pause(300ms);
   int tried = 0;
   for (auto point :
        {kWood, kNewGame, kExit, std::pair{200, 231}, std::pair{100, 250}, std::pair{90, 80}}) {
@@ -302,8 +304,8 @@ TEST_P(Mouse, TheArrowShowsOverTheWindowWhileABoxIsOpen) {
     }
     ++tried;
     session().MoveTo(px, py);
-    Pause(150ms);
-    EXPECT_FALSE(IsHand(session().CurrentCursor()))
+    // A hand left over from the knob never goes: the wait for the arrow then runs out.
+    EXPECT_TRUE(session().WaitUntil([&] { return !IsHand(session().CurrentCursor()); }, 10s))
         << "the hand at " << point.first << "," << point.second;
   }
   EXPECT_GT(tried, 0) << "the box covers every point tried";
@@ -314,12 +316,11 @@ TEST_P(Mouse, OnlyTheButtonsAnswerAQuestion) {
   Start();
   const auto [x, y] = Screen(kExit);
   session().Click(x, y);
-  const auto box = game->WaitForBox();
+  const auto box = game->WaitForBoxReady();
   ASSERT_TRUE(box) << "Exit asked nothing";
-  Pause(300ms);
   session().Key("Escape");
   session().RequestClose(box->window);
-  Pause(300ms);
+  // Taken in the order sent: the box must still be there for Enter.
   session().Key("Return");
   EXPECT_TRUE(game->process().WaitForExit(10s).has_value())
       << "Enter did not answer Yes: Escape or the close request answered first";
@@ -493,19 +494,9 @@ TEST_P(FirstMapOf, TheWindowHasItsIconWhenItFirstMaps) {
       << "the icon at the first map: " << map->iconWidth << " x " << map->iconHeight;
 }
 
-#ifdef DREL_WINE_HALF
-INSTANTIATE_TEST_SUITE_P(FrontEnds, Mouse,
-                         ::testing::Values(Setup{"Wine", false}, Setup{"Wine", true}), NameOf);
-#else
-INSTANTIATE_TEST_SUITE_P(FrontEnds, Mouse, ::testing::Values(Setup{"Qt", false}, Setup{"Qt", true}),
-                         NameOf);
-#endif
-// The watcher is the only window manager here.
-#ifdef DREL_WINE_HALF
-INSTANTIATE_TEST_SUITE_P(FrontEnds, FirstMapOf, ::testing::Values(Setup{"Wine", false}), NameOf);
-#else
-INSTANTIATE_TEST_SUITE_P(FrontEnds, FirstMapOf, ::testing::Values(Setup{"Qt", false}), NameOf);
-#endif
+INSTANTIATE_TEST_SUITE_P(FrontEnds, Mouse, ::testing::ValuesIn(Setups(true)), NameOf);
+// The watcher is the only window manager there.
+INSTANTIATE_TEST_SUITE_P(FrontEnds, FirstMapOf, ::testing::ValuesIn(Setups(false)), NameOf);
 
 }  // namespace
 }  // namespace drel::xtest
