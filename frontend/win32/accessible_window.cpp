@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "frontend/win32/on_demand.h"
+
 namespace drel::win32 {
 namespace {
 
@@ -27,7 +29,7 @@ void SetChild(VARIANT* out, LONG id) {
 HRESULT ToBstr(std::string_view text, BSTR* out) {
   const int length =
       MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  *out = SysAllocStringLen(nullptr, static_cast<UINT>(length));
+  *out = on_demand::AllocString(nullptr, static_cast<UINT>(length));
   if (*out == nullptr) return E_OUTOFMEMORY;
   MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), *out, length);
   return S_OK;
@@ -116,8 +118,8 @@ HRESULT AccessibleWindow::get_accParent(IDispatch** parent) {
   *parent = nullptr;
   if (!accessibility_) return RPC_E_DISCONNECTED;
   // The client area's parent is the window's own object, as the system makes it.
-  return AccessibleObjectFromWindow(window_, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
-                                    reinterpret_cast<void**>(parent));
+  return on_demand::ObjectFromWindow(window_, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
+                                     reinterpret_cast<void**>(parent));
 }
 
 HRESULT AccessibleWindow::get_accChildCount(LONG* count) {
@@ -164,7 +166,7 @@ HRESULT AccessibleWindow::get_accDescription(VARIANT child, BSTR* description) {
 
 HRESULT AccessibleWindow::get_accRole(VARIANT child, VARIANT* role) {
   if (role == nullptr) return E_INVALIDARG;
-  VariantInit(role);
+  on_demand::InitVariant(role);
   const auto element = Element(child);
   if (!element) return accessibility_ ? E_INVALIDARG : RPC_E_DISCONNECTED;
   SetChild(role, ToRole(element->role));
@@ -173,7 +175,7 @@ HRESULT AccessibleWindow::get_accRole(VARIANT child, VARIANT* role) {
 
 HRESULT AccessibleWindow::get_accState(VARIANT child, VARIANT* state) {
   if (state == nullptr) return E_INVALIDARG;
-  VariantInit(state);
+  on_demand::InitVariant(state);
   const auto element = Element(child);
   if (!element) return accessibility_ ? E_INVALIDARG : RPC_E_DISCONNECTED;
   LONG bits = IsWindowVisible(window_) ? 0 : STATE_SYSTEM_INVISIBLE;
@@ -205,7 +207,7 @@ HRESULT AccessibleWindow::get_accKeyboardShortcut(VARIANT child, BSTR* shortcut)
 
 HRESULT AccessibleWindow::get_accFocus(VARIANT* child) {
   if (child == nullptr) return E_INVALIDARG;
-  VariantInit(child);
+  on_demand::InitVariant(child);
   if (!accessibility_) return RPC_E_DISCONNECTED;
   if (GetFocus() == window_) SetChild(child, CHILDID_SELF);
   return child->vt == VT_EMPTY ? S_FALSE : S_OK;
@@ -213,7 +215,7 @@ HRESULT AccessibleWindow::get_accFocus(VARIANT* child) {
 
 HRESULT AccessibleWindow::get_accSelection(VARIANT* children) {
   if (children == nullptr) return E_INVALIDARG;
-  VariantInit(children);
+  on_demand::InitVariant(children);
   return accessibility_ ? S_FALSE : RPC_E_DISCONNECTED;  // nothing is selectable
 }
 
@@ -250,7 +252,7 @@ HRESULT AccessibleWindow::accLocation(LONG* left, LONG* top, LONG* width, LONG* 
 
 HRESULT AccessibleWindow::accNavigate(LONG direction, VARIANT start, VARIANT* end) {
   if (end == nullptr) return E_INVALIDARG;
-  VariantInit(end);
+  on_demand::InitVariant(end);
   if (!Element(start)) return accessibility_ ? E_INVALIDARG : RPC_E_DISCONNECTED;
   const auto index = ChildIndex(start);
   LONG to = 0;  // no element there
@@ -283,7 +285,7 @@ HRESULT AccessibleWindow::accNavigate(LONG direction, VARIANT start, VARIANT* en
 
 HRESULT AccessibleWindow::accHitTest(LONG x, LONG y, VARIANT* child) {
   if (child == nullptr) return E_INVALIDARG;
-  VariantInit(child);
+  on_demand::InitVariant(child);
   if (!accessibility_) return RPC_E_DISCONNECTED;
   POINT point{x, y};
   ScreenToClient(window_, &point);

@@ -1,14 +1,13 @@
 // Adapting the form to a Win32 window.
 #include "frontend/win32/win32_window.h"
 
-#include <objbase.h>
-
 #include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "controls/twips.h"
+#include "frontend/win32/on_demand.h"
 #include "frontend/win32/resources.h"
 #include "window/accessibility.h"
 
@@ -132,7 +131,9 @@ LRESULT Win32Window::AccessibleObject(WPARAM w, LPARAM l) {
   if (accessible_ == nullptr) {
     accessible_ = new AccessibleWindow(window_, [this] { return AccessibleForm(*form_); });
   }
-  return LresultFromObject(IID_IAccessible, w, accessible_);
+  // The object is handed over through COM, set up only now that a reader asks.
+  if (!on_demand::InitializeCom()) return 0;
+  return on_demand::ResultFromObject(IID_IAccessible, w, accessible_);
 }
 
 void Win32Window::ReleaseAccessibleObject() {
@@ -355,7 +356,6 @@ void Win32Window::EndProgram() {
 
 int RunDrel(HINSTANCE instance, Win32Window::RandomFunction random) {
   SetProcessDPIAware();  // lay out at the system's real dots per inch
-  CoInitialize(nullptr);
   Win32Window window(instance, std::move(random));
   window.Start();
   return Win32Window::Run();
