@@ -211,6 +211,10 @@ void Compare(const std::vector<Program>& programs, int runs) {
     for (std::size_t i = 0; i < n; ++i) {
       const std::size_t p = (i + static_cast<std::size_t>(k)) % n;
       round[p] = Measure(programs[p], nullptr);
+      const auto ms = [](const std::optional<double>& v) { return v ? *v : -1.0; };
+      std::fprintf(stderr, "round %d %s: mapped %.1f shaped %.1f painted %.1f ms, %ld KiB\n", k,
+                   programs[p].name.c_str(), ms(round[p].mappedMs), ms(round[p].shapedMs),
+                   ms(round[p].paintedMs), round[p].peakKiB);
     }
     for (std::size_t p = 0; p < n; ++p) {
       Push(figures[p].mapped, round[p].mappedMs);
