@@ -8,6 +8,15 @@
 
 namespace drel {
 
+static_assert(
+    [] {
+      for (const auto& line : Button::kLines) {
+        if (!AxisAligned(line.x1, line.y1, line.x2, line.y2)) return false;
+      }
+      return true;
+    }(),
+    "the bevel's lines are vertical or horizontal");
+
 Button::Button(Container container) : container_(std::move(container)) {}
 
 void Button::SetCaption(std::string New_Caption) {
@@ -106,16 +115,17 @@ void Button::Paint(Canvas& canvas, int originX, int originY, float tppX, float t
   canvas.FillRect(area, ResolveColor(kBackColor));
   for (std::size_t k = 0; k < kLines.size(); ++k) {
     const auto& line = kLines[k];
-    canvas.DrawLine(originX + px(line.x1), originY + py(line.y1), originX + px(line.x2),
-                    originY + py(line.y2), 1, ResolveColor(lines_[k]));
+    canvas.FillRect(PenLine(originX + px(line.x1), originY + py(line.y1), originX + px(line.x2),
+                            originY + py(line.y2), 1),
+                    ResolveColor(lines_[k]));
   }
   const PixelRect label{originX + px(kLabel1.left), originY + py(kLabel1.top),
                         originX + px(kLabel1.left + kLabel1.width),
                         originY + py(kLabel1.top + kLabel1.height)};
   const PixelRect clip{label.left, label.top, std::min(label.right, area.right),
                        std::min(label.bottom, area.bottom)};
-  canvas.DrawText(label, clip, label1Caption_, kLabel1Font, ResolveColor(kLabel1Color),
-                  Alignment::Center);
+  canvas.DrawText(label, clip, label1Caption_, TextFontAt(kLabel1Font, tppY),
+                  ResolveColor(kLabel1Color), Alignment::Center);
 }
 
 }  // namespace drel

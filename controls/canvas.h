@@ -1,11 +1,13 @@
-// The small drawing interface every front end implements; the core paints only through it.
-// All coordinates are device pixels from the window's top-left corner.
+// The small drawing interface every front end implements; the core paints only through it:
+// rectangles, text and pictures. All coordinates are device pixels from the window's top-left
+// corner.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "controls/color.h"
+#include "controls/twips.h"
 
 namespace drel {
 
@@ -24,6 +26,38 @@ struct Font {
   friend bool operator==(const Font&, const Font&) = default;
 };
 
+// A font as the canvas draws it: the design's points as an em height in device pixels, at the
+// density the layout uses (TextFontAt), so every front end sizes text alike.
+struct TextFont {
+  std::string_view face;
+  double pixels = 0;
+  int weight = 700;
+  friend bool operator==(const TextFont&, const TextFont&) = default;
+};
+
+inline TextFont TextFontAt(const Font& font, float twipsPerPixelY) {
+  return {font.face, PointsToPixels(font.points, twipsPerPixelY), font.weight};
+}
+
+// The pixels a pen of the given width covers along a vertical or horizontal line from (x0, y0)
+// towards (x1, y1), the end point left out: width pixels across, from width / 2 before the line.
+// Every line the program draws is one of these; a sloping line is not drawn this way.
+constexpr PixelRect PenLine(int x0, int y0, int x1, int y1, int width) {
+  const int before = width / 2;
+  if (x0 == x1) {
+    const int top = y1 < y0 ? y1 + 1 : y0;
+    const int length = y1 < y0 ? y0 - y1 : y1 - y0;
+    return {x0 - before, top, x0 - before + width, top + length};
+  }
+  const int left = x1 < x0 ? x1 + 1 : x0;
+  const int length = x1 < x0 ? x0 - x1 : x1 - x0;
+  return {left, y0 - before, left + length, y0 - before + width};
+}
+
+constexpr bool AxisAligned(int x0, int y0, int x1, int y1) {
+  return x0 == x1 || y0 == y1;
+}
+
 enum class Alignment { Left, Center };
 
 enum class Picture { Wood, KnobBall, ShaftRod };
@@ -31,12 +65,11 @@ enum class Picture { Wood, KnobBall, ShaftRod };
 class Canvas {
  public:
   virtual ~Canvas() = default;
+  // Also every line: PenLine gives its pixels.
   virtual void FillRect(const PixelRect& rect, Rgb color) = 0;
-  // From (x0, y0) towards (x1, y1), the end point left out, as a pen of the given width draws it.
-  virtual void DrawLine(int x0, int y0, int x1, int y1, int width, Rgb color) = 0;
   // One line of text from the top edge of box, aligned in it and clipped to clip.
   virtual void DrawText(const PixelRect& box, const PixelRect& clip, std::string_view text,
-                        const Font& font, Rgb color, Alignment alignment) = 0;
+                        const TextFont& font, Rgb color, Alignment alignment) = 0;
   // Unscaled, its top-left corner at (x, y), clipped to clip.
   virtual void DrawPicture(Picture picture, int x, int y, const PixelRect& clip) = 0;
 };

@@ -45,6 +45,14 @@ float TwipsPerPixelOrDefault(float twipsPerPixel) {
                                                                           : kDefaultTwipsPerPixel;
 }
 
+double PointsToPixels(double points, float twipsPerPixel) {
+  if (!UsableTwipsPerPixel(twipsPerPixel)) {
+    throw TwipsError("twips per pixel must be a positive finite number, got " +
+                     std::to_string(twipsPerPixel));
+  }
+  return points * 20.0 / static_cast<double>(twipsPerPixel);
+}
+
 float TwipsPerPixelFromDpi(double dotsPerInch) {
   if (!std::isfinite(dotsPerInch) || dotsPerInch <= 0) return kDefaultTwipsPerPixel;
   return TwipsPerPixelOrDefault(static_cast<float>(1440.0 / dotsPerInch));

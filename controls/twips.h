@@ -24,6 +24,9 @@ bool UsableTwipsPerPixel(float twipsPerPixel);
 // The screen's twips per pixel, or the 96-dpi value when the screen reports nonsense.
 float TwipsPerPixelOrDefault(float twipsPerPixel);
 
+// A size in points (20 twips each) in pixels, unrounded: a font's em height.
+double PointsToPixels(double points, float twipsPerPixel);
+
 // 1440 / dots per inch, or the 96-dpi value for an unusable dpi.
 float TwipsPerPixelFromDpi(double dotsPerInch);
 

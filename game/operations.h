@@ -9,12 +9,32 @@ namespace drel {
 // The four labels whose texts are the whole state of a game.
 enum class Display { lbl1, lbl2, lbl3, lblMoney };
 
-// Message box flags and answers keep the values of the Windows message box.
+// Message box flags and answers keep the values of the Windows message box, so one front end
+// hands them to the system as they are and another builds its box from Decode.
 namespace mb {
-inline constexpr int kOk = 0;              // MB_OK: one OK button, no icon
-inline constexpr int kYesNoQuestion = 36;  // MB_YESNO | MB_ICONQUESTION, Yes the default
-inline constexpr int kIdYes = 6;
-inline constexpr int kIdNo = 7;
+inline constexpr int kOk = 0;               // MB_OK: one OK button
+inline constexpr int kYesNo = 4;            // MB_YESNO: Yes and No, Yes the default
+inline constexpr int kIconQuestion = 0x20;  // MB_ICONQUESTION
+inline constexpr int kYesNoQuestion = kYesNo | kIconQuestion;
+inline constexpr int kButtonsMask = 0x0F;
+inline constexpr int kIconMask = 0xF0;
+
+// The answers: the button that closed the box; Cancel for a box closed another way.
+inline constexpr int kIdOk = 1;      // IDOK
+inline constexpr int kIdCancel = 2;  // IDCANCEL
+inline constexpr int kIdYes = 6;     // IDYES
+inline constexpr int kIdNo = 7;      // IDNO
+
+// What a box with these flags shows. The program asks only with Yes and No or with OK alone;
+// any other set of buttons shows OK alone.
+struct Style {
+  bool yesNo = false;
+  bool question = false;
+  friend bool operator==(const Style&, const Style&) = default;
+};
+constexpr Style Decode(int flags) {
+  return {(flags & kButtonsMask) == kYesNo, (flags & kIconMask) == kIconQuestion};
+}
 }  // namespace mb
 
 class RuleOperations {

@@ -111,7 +111,7 @@ TEST(AccessibleTree, RectanglesAreDevicePixelsAt96Dpi) {
 TEST(AccessibleTree, ValuesAreTheLabelsCaptionsAsTheGameGoesOn) {
   Fixture f;
   f.platform.randoms = {RandomFor(4), RandomFor(4), RandomFor(4)};
-  f.platform.answers = {1};
+  f.platform.answers = {mb::kIdOk};
   f.Click(Fixture::CentreOf(f.Child(kKnob).bounds));
   for (std::size_t reel = 1; reel <= 3; ++reel) EXPECT_EQ(f.Child(reel).value, "4");
   EXPECT_EQ(f.Child(kMoney).value, "230");
@@ -126,7 +126,7 @@ TEST(AccessibleActions, TheKnobsActionRunsWhatALeftClickOnTheKnobRuns) {
   Fixture byMouse, byAction;
   for (Fixture* f : {&byMouse, &byAction}) {
     f->platform.randoms = {RandomFor(4), RandomFor(4), RandomFor(4)};
-    f->platform.answers = {1};
+    f->platform.answers = {mb::kIdOk};
   }
   byMouse.Click(Fixture::CentreOf(byMouse.Child(kKnob).bounds));
   EXPECT_TRUE(byAction.view->DoAction(kKnob));
@@ -193,7 +193,7 @@ TEST(AccessibleActions, NoActionRunsWhileAQuestionIsOpen) {
     for (std::size_t index : {kKnob, kNewGame, kExit}) taken.push_back(f.view->DoAction(index));
   };
   f.platform.randoms = {RandomFor(6), RandomFor(6), RandomFor(6)};
-  f.platform.answers = {1};
+  f.platform.answers = {mb::kIdOk};
   ASSERT_TRUE(f.view->DoAction(kKnob));
   EXPECT_EQ(taken, (std::vector<bool>{false, false, false}));
   EXPECT_EQ(f.Child(kMoney).value, "230") << "one spin paid, nothing else ran";
@@ -215,7 +215,7 @@ TEST(AccessibleActions, NoActionRunsWhileAButtonHoldsTheMouse) {
 TEST(AccessibleNotifications, EveryWriteOfAReelOrTheMoneyIsAnnounced) {
   Fixture f;
   f.platform.randoms = {RandomFor(4), RandomFor(4), RandomFor(4)};
-  f.platform.answers = {1};
+  f.platform.answers = {mb::kIdOk};
   f.view->DoAction(kKnob);
   using D = Display;
   // Three pairs, then the top prize: each money step is heard.

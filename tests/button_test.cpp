@@ -211,12 +211,13 @@ TEST_F(ButtonFixture, PaintsPanelBevelThenCaption) {
   Press(MouseButton::Left, 36, 20);
   RecordingCanvas canvas;
   button.Paint(canvas, 158, 196, kTpp, kTpp);
-  EXPECT_EQ(canvas.calls,
-            (std::vector<std::string>{
-                "fill 158,196,231,229 96/48/4", "line 158,196-158,228 w1 128/128/128",
-                "line 158,196-230,196 w1 128/128/128", "line 230,196-230,228 w1 255/255/255",
-                "line 158,228-230,228 w1 255/255/255",
-                "text 'Exit' 158,204,239,229 clip 158,204,231,229 Arial 8.250000 0/255/0 centre"}));
+  EXPECT_EQ(
+      canvas.calls,
+      (std::vector<std::string>{
+          "fill 158,196,231,229 96/48/4", "fill 158,196,159,228 128/128/128",
+          "fill 158,196,230,197 128/128/128", "fill 230,196,231,228 255/255/255",
+          "fill 158,228,230,229 255/255/255",
+          "text 'Exit' 158,204,239,229 clip 158,204,231,229 Arial 11.000000px 0/255/0 centre"}));
 }
 
 }  // namespace

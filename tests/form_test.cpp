@@ -468,11 +468,11 @@ TEST(FormPaint, OrderIsBackgroundTitleReelsLinesPanelMoneyArmThenButtons) {
                       at("fill 80,94,127,159 192/192/192"),
                       at("fill 138,94,181,159"),
                       at("fill 188,94,231,159"),
-                      at("line 244,96-244,180 w1"),
-                      at("line 80,166-80,234 w2"),
-                      at("line 80,166-232,166 w2"),
-                      at("line 80,234-234,234 w2"),
-                      at("line 234,166-234,234 w2"),
+                      at("fill 244,96,245,180 "),  // Line1, one pixel wide
+                      at("fill 79,166,81,234 "),   // Line2 to Line5, two pixels from one before
+                      at("fill 80,165,232,167 "),
+                      at("fill 80,233,234,235 "),
+                      at("fill 233,166,235,234 "),
                       at("fill 82,168,235,233 96/48/4"),
                       at("text 'Money:'"),
                       at("text '100'"),
@@ -495,7 +495,7 @@ TEST(FormPaint, ReelsHaveASunkenBorderAndCentredText) {
   EXPECT_TRUE(has("fill 80,94,126,95 128/128/128"));    // outer top: shadow
   EXPECT_TRUE(has("fill 80,158,127,159 255/255/255"));  // outer bottom: highlight
   EXPECT_TRUE(has("fill 81,95,125,96 0/0/0"));          // inner top: dark shadow
-  EXPECT_TRUE(has("text '0' 82,96,125,157 clip 82,96,125,157 Arial 48.000000 64/64/64 centre"));
+  EXPECT_TRUE(has("text '0' 82,96,125,157 clip 82,96,125,157 Arial 64.000000px 64/64/64 centre"));
 }
 
 TEST(FormGame, AWholeGameThroughTheWindow) {
@@ -506,7 +506,7 @@ TEST(FormGame, AWholeGameThroughTheWindow) {
   f.ClickOn(kArm);
   EXPECT_EQ(f.form->ReadText(Display::lblMoney), "110");
   p.calls.clear();
-  p.answers = {1};
+  p.answers = {mb::kIdOk};
   f.ClickOn(kArm);
   EXPECT_EQ(p.calls,
             (std::vector<std::string>{"repaint", "repaint", "repaint", "repaint", "repaint",

@@ -180,5 +180,28 @@ TEST(Exit, AsksTheQuitQuestion) {
   EXPECT_EQ(ops.calls.front(), "box 'Are you sure you want to quit?' 36 'Drel'");
 }
 
+struct StyleCase {
+  const char* flags;
+  int value;
+  mb::Style shows;
+};
+
+TEST(MessageBoxFlags, DecodeIntoTheButtonsAndTheIconABoxShows) {
+  const StyleCase cases[] = {
+      {"MB_OK", 0x00, {.yesNo = false, .question = false}},
+      {"MB_YESNO | MB_ICONQUESTION", 0x24, {.yesNo = true, .question = true}},
+      {"MB_YESNO", 0x04, {.yesNo = true, .question = false}},
+      {"MB_OK | MB_ICONQUESTION", 0x20, {.yesNo = false, .question = true}},
+      {"MB_OKCANCEL | MB_ICONQUESTION", 0x21, {.yesNo = false, .question = true}},
+      {"MB_YESNOCANCEL", 0x03, {.yesNo = false, .question = false}},
+      {"MB_YESNO | MB_ICONEXCLAMATION", 0x34, {.yesNo = true, .question = false}},
+      {"MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2", 0x124, {.yesNo = true, .question = true}},
+  };
+  for (const StyleCase& c : cases) EXPECT_EQ(mb::Decode(c.value), c.shows) << c.flags;
+  // What the rules pass is the system's own value, so Drel.exe hands it on unchanged.
+  EXPECT_EQ(mb::kYesNoQuestion, 0x24);
+  EXPECT_EQ(mb::kOk, 0x00);
+}
+
 }  // namespace
 }  // namespace drel

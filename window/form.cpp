@@ -37,6 +37,15 @@ const ControlDesign& Design(std::size_t number) {
   return kControls[number - 1];
 }
 
+static_assert(
+    [] {
+      for (const ControlDesign& c : kControls) {
+        if (c.kind == Kind::Line && !AxisAligned(c.x1, c.y1, c.x2, c.y2)) return false;
+      }
+      return true;
+    }(),
+    "the window's lines are vertical or horizontal");
+
 bool TakesMouse(Kind kind) {
   return kind == Kind::BevelButton || kind == Kind::Label || kind == Kind::Picture;
 }
@@ -268,10 +277,10 @@ void ShapedForm::PaintControl(Canvas& canvas, std::size_t number) const {
       canvas.FillRect(rect, ResolveColor(d.lineColor));
       break;
     case Kind::Line:
-      canvas.DrawLine(TwipsToPixels(static_cast<float>(d.x1), tpp_.x),
-                      TwipsToPixels(static_cast<float>(d.y1), tpp_.y),
-                      TwipsToPixels(static_cast<float>(d.x2), tpp_.x),
-                      TwipsToPixels(static_cast<float>(d.y2), tpp_.y), d.lineWidth,
+      canvas.FillRect(PenLine(TwipsToPixels(static_cast<float>(d.x1), tpp_.x),
+                              TwipsToPixels(static_cast<float>(d.y1), tpp_.y),
+                              TwipsToPixels(static_cast<float>(d.x2), tpp_.x),
+                              TwipsToPixels(static_cast<float>(d.y2), tpp_.y), d.lineWidth),
                       ResolveColor(d.lineColor));
       break;
     case Kind::BevelButton:
@@ -288,7 +297,8 @@ void ShapedForm::PaintLabel(Canvas& canvas, const ControlDesign& d, const PixelR
     PaintSunkenEdge(canvas, rect);
     textArea = Inset(rect, 2);
   }
-  canvas.DrawText(textArea, textArea, caption, d.font, ResolveColor(d.foreColor), d.alignment);
+  canvas.DrawText(textArea, textArea, caption, TextFontAt(d.font, tpp_.y),
+                  ResolveColor(d.foreColor), d.alignment);
 }
 
 }  // namespace drel

@@ -1,4 +1,4 @@
-// The bevel buttons' design records and the pictures' sizes.
+// The bevel buttons' design records.
 #include "window/layout.h"
 
 #include "controls/button.h"
@@ -18,18 +18,6 @@ ButtonRecord Command1Record() {
 }
 ButtonRecord Command2Record() {
   return {"Command2", kButtonClassId, ButtonProperties("Exit")};
-}
-
-PictureSize SizeOf(Picture picture) {
-  switch (picture) {
-    case Picture::Wood:
-      return {450, 450};
-    case Picture::KnobBall:
-      return {29, 29};
-    case Picture::ShaftRod:
-      return {10, 480};
-  }
-  return {0, 0};
 }
 
 }  // namespace drel

@@ -117,10 +117,35 @@ struct ButtonRecord {
 ButtonRecord Command1Record();
 ButtonRecord Command2Record();
 
-// The pictures' own sizes in pixels; they are never scaled.
+// The pictures, in the order of Picture: the name their files in assets/ start with, and their
+// own size in pixels; they are never scaled.
 struct PictureSize {
   int width, height;
 };
-PictureSize SizeOf(Picture picture);
+struct PictureDesign {
+  Picture picture;
+  std::string_view name;
+  PictureSize size;
+};
+inline constexpr std::array<PictureDesign, 3> kPictures = {{
+    {Picture::Wood, "wood", {450, 450}},
+    {Picture::KnobBall, "knob", {29, 29}},
+    {Picture::ShaftRod, "rod", {10, 480}},
+}};
+static_assert(
+    [] {
+      for (std::size_t k = 0; k < kPictures.size(); ++k) {
+        if (kPictures[k].picture != static_cast<Picture>(k)) return false;
+      }
+      return true;
+    }(),
+    "the pictures are listed in the order of Picture");
+
+constexpr const PictureDesign& DesignOf(Picture picture) {
+  return kPictures[static_cast<std::size_t>(picture)];
+}
+constexpr PictureSize SizeOf(Picture picture) {
+  return DesignOf(picture).size;
+}
 
 }  // namespace drel

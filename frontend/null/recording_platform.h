@@ -10,17 +10,18 @@
 
 #include "controls/canvas.h"
 #include "frontend/null/scripted_random.h"
+#include "window/layout.h"
 #include "window/platform.h"
 
 namespace drel {
 
 // Records a message box as one line of text and answers it from a script; an empty script
-// answers 1, IDOK.
+// answers OK.
 inline int ScriptedMessageBox(std::vector<std::string>& calls, std::deque<int>& answers,
                               std::string_view text, int flags, std::string_view title) {
   calls.push_back("box '" + std::string(text) + "' " + std::to_string(flags) + " '" +
                   std::string(title) + "'");
-  if (answers.empty()) return 1;
+  if (answers.empty()) return mb::kIdOk;
   const int answer = answers.front();
   answers.pop_front();
   return answer;
@@ -82,21 +83,15 @@ class RecordingCanvas : public Canvas {
   void FillRect(const PixelRect& r, Rgb c) override {
     calls.push_back("fill " + Str(r) + " " + Str(c));
   }
-  void DrawLine(int x0, int y0, int x1, int y1, int w, Rgb c) override {
-    calls.push_back("line " + std::to_string(x0) + "," + std::to_string(y0) + "-" +
-                    std::to_string(x1) + "," + std::to_string(y1) + " w" + std::to_string(w) + " " +
-                    Str(c));
-  }
-  void DrawText(const PixelRect& box, const PixelRect& clip, std::string_view text, const Font& f,
-                Rgb c, Alignment a) override {
+  void DrawText(const PixelRect& box, const PixelRect& clip, std::string_view text,
+                const TextFont& f, Rgb c, Alignment a) override {
     calls.push_back("text '" + std::string(text) + "' " + Str(box) + " clip " + Str(clip) + " " +
-                    std::string(f.face) + " " + std::to_string(f.points) + " " + Str(c) +
+                    std::string(f.face) + " " + std::to_string(f.pixels) + "px " + Str(c) +
                     (a == Alignment::Center ? " centre" : " left"));
   }
   void DrawPicture(Picture p, int x, int y, const PixelRect& clip) override {
-    static const char* names[] = {"wood", "knob", "rod"};
-    calls.push_back("picture " + std::string(names[static_cast<int>(p)]) + " " + std::to_string(x) +
-                    "," + std::to_string(y) + " clip " + Str(clip));
+    calls.push_back("picture " + std::string(DesignOf(p).name) + " " + std::to_string(x) + "," +
+                    std::to_string(y) + " clip " + Str(clip));
   }
 };
 

@@ -205,13 +205,13 @@ void DrelWindow::SetCursor(Cursor cursor) {
 }
 
 int DrelWindow::MessageBox(std::string_view text, int flags, std::string_view title) {
-  const bool yesNo = (flags & 0x0F) == 4;
-  const bool question = (flags & 0xF0) == 0x20;
+  const mb::Style style = mb::Decode(flags);
+  const bool yesNo = style.yesNo;
   GameBox box(this, yesNo);
   box.setWindowModality(Qt::ApplicationModal);
   box.setWindowTitle(FromView(title));
   box.setText(FromView(text));
-  box.setIcon(question ? QMessageBox::Question : QMessageBox::NoIcon);
+  box.setIcon(style.question ? QMessageBox::Question : QMessageBox::NoIcon);
   if (yesNo) {
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::Yes);  // Enter answers Yes
@@ -223,8 +223,8 @@ int DrelWindow::MessageBox(std::string_view text, int flags, std::string_view ti
   const auto* clicked = box.clickedButton();
   if (clicked == box.button(QMessageBox::Yes)) return mb::kIdYes;
   if (clicked == box.button(QMessageBox::No)) return mb::kIdNo;
-  if (clicked == box.button(QMessageBox::Ok)) return 1;  // IDOK
-  return 2;                                              // closed otherwise: IDCANCEL
+  if (clicked == box.button(QMessageBox::Ok)) return mb::kIdOk;
+  return mb::kIdCancel;  // closed another way
 }
 
 void DrelWindow::EndProgram() {

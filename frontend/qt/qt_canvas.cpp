@@ -1,4 +1,4 @@
-// QPainter drawing in device pixels: fills and axis-aligned lines as exact rectangles.
+// QPainter drawing in device pixels.
 #include "frontend/qt/qt_canvas.h"
 
 #include <QFont>
@@ -6,6 +6,9 @@
 #include <QString>
 #include <algorithm>
 #include <cstdint>
+#include <string>
+
+#include "window/layout.h"
 
 namespace drel::qt {
 namespace {
@@ -56,13 +59,14 @@ QImage BuiltInBitmap(const char* path) {
 
 Pictures Pictures::Load() {
   Pictures pictures;
-  pictures.images[static_cast<std::size_t>(Picture::Wood)] = BuiltInBitmap(":/assets/wood.bmp");
-  pictures.images[static_cast<std::size_t>(Picture::KnobBall)] = BuiltInBitmap(":/assets/knob.bmp");
-  pictures.images[static_cast<std::size_t>(Picture::ShaftRod)] = BuiltInBitmap(":/assets/rod.bmp");
+  for (const PictureDesign& design : kPictures) {
+    const std::string path = ":/assets/" + std::string(design.name) + ".bmp";
+    pictures.images[static_cast<std::size_t>(design.picture)] = BuiltInBitmap(path.c_str());
+  }
   return pictures;
 }
 
-QFont MapFont(const Font& font) {
+QFont MapFont(const TextFont& font, int deviceDpi) {
   struct Face {
     std::string_view windows;
     const char* debian;
@@ -76,7 +80,9 @@ QFont MapFont(const Font& font) {
   const auto* face = std::find_if(std::begin(kFaces), std::end(kFaces),
                                   [&](const Face& f) { return f.windows == font.face; });
   QFont q(face != std::end(kFaces) ? face->debian : "Liberation Sans");
-  q.setPointSizeF(font.points);
+  // The toolkit sizes a font in whole pixels or in points at the device's density; points keep
+  // the fraction.
+  q.setPointSizeF(font.pixels * 72.0 / deviceDpi);
   q.setWeight(face != std::end(kFaces) ? face->weight : QFont::Bold);
   q.setStyleStrategy(QFont::PreferMatch);
   return q;
@@ -86,28 +92,11 @@ void QtCanvas::FillRect(const PixelRect& rect, Rgb color) {
   painter_.fillRect(ToQRect(rect), ToQColor(color));
 }
 
-void QtCanvas::DrawLine(int x0, int y0, int x1, int y1, int width, Rgb color) {
-  // A pen of width w covers w pixels from w/2 before the line; the end point is left out.
-  const int before = width / 2;
-  if (x0 == x1) {
-    const int top = std::min(y0, y1 + (y1 < y0 ? 1 : 0));
-    const int length = std::abs(y1 - y0);
-    painter_.fillRect(QRect(x0 - before, top, width, length), ToQColor(color));
-  } else if (y0 == y1) {
-    const int left = std::min(x0, x1 + (x1 < x0 ? 1 : 0));
-    const int length = std::abs(x1 - x0);
-    painter_.fillRect(QRect(left, y0 - before, length, width), ToQColor(color));
-  } else {
-    painter_.setPen(QPen(ToQColor(color), width));
-    painter_.drawLine(x0, y0, x1, y1);
-  }
-}
-
 void QtCanvas::DrawText(const PixelRect& box, const PixelRect& clip, std::string_view text,
-                        const Font& font, Rgb color, Alignment alignment) {
+                        const TextFont& font, Rgb color, Alignment alignment) {
   painter_.save();
   painter_.setClipRect(ToQRect(clip));
-  painter_.setFont(MapFont(font));
+  painter_.setFont(MapFont(font, painter_.device()->logicalDpiY()));
   painter_.setPen(ToQColor(color));
   const int flags = Qt::AlignTop | Qt::TextSingleLine |
                     (alignment == Alignment::Center ? Qt::AlignHCenter : Qt::AlignLeft);

@@ -16,17 +16,17 @@ struct Pictures {
   const QImage& Of(Picture picture) const { return images[static_cast<std::size_t>(picture)]; }
 };
 
-// The face a Windows font name is drawn with, pinned so every machine renders the same.
-QFont MapFont(const Font& font);
+// The face a Windows font name is drawn with, pinned so every machine renders the same, at the
+// font's pixel size on a device of the given dots per inch.
+QFont MapFont(const TextFont& font, int deviceDpi);
 
 class QtCanvas : public Canvas {
  public:
   QtCanvas(QPainter& painter, const Pictures& pictures) : painter_(painter), pictures_(pictures) {}
 
   void FillRect(const PixelRect& rect, Rgb color) override;
-  void DrawLine(int x0, int y0, int x1, int y1, int width, Rgb color) override;
   void DrawText(const PixelRect& box, const PixelRect& clip, std::string_view text,
-                const Font& font, Rgb color, Alignment alignment) override;
+                const TextFont& font, Rgb color, Alignment alignment) override;
   void DrawPicture(Picture picture, int x, int y, const PixelRect& clip) override;
 
  private:

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frontend/win32/resources.h"
+#include "window/layout.h"
 
 namespace drel::win32 {
 namespace {
@@ -43,9 +44,12 @@ Pictures::Bitmap FindBitmap(HINSTANCE instance, int id) {
 }  // namespace
 
 Pictures::Pictures(HINSTANCE instance) {
-  bitmaps_[static_cast<std::size_t>(Picture::Wood)] = FindBitmap(instance, kWoodBitmap);
-  bitmaps_[static_cast<std::size_t>(Picture::KnobBall)] = FindBitmap(instance, kKnobBitmap);
-  bitmaps_[static_cast<std::size_t>(Picture::ShaftRod)] = FindBitmap(instance, kRodBitmap);
+  // One resource each, numbered in the order of the layout's pictures.
+  static_assert(kKnobBitmap == kWoodBitmap + 1 && kRodBitmap == kWoodBitmap + 2);
+  for (const PictureDesign& design : kPictures) {
+    const auto k = static_cast<std::size_t>(design.picture);
+    bitmaps_[k] = FindBitmap(instance, kWoodBitmap + static_cast<int>(k));
+  }
 }
 
 void GdiCanvas::FillRect(const PixelRect& rect, Rgb color) {
@@ -54,28 +58,10 @@ void GdiCanvas::FillRect(const PixelRect& rect, Rgb color) {
   ::FillRect(dc_, &r, brush.get());
 }
 
-void GdiCanvas::DrawLine(int x0, int y0, int x1, int y1, int width, Rgb color) {
-  // Axis-aligned lines as exact rectangles: w pixels from w/2 before the line, end point left out.
-  const int before = width / 2;
-  if (x0 == x1) {
-    const int top = std::min(y0, y1 + (y1 < y0 ? 1 : 0));
-    FillRect({x0 - before, top, x0 - before + width, top + std::abs(y1 - y0)}, color);
-  } else if (y0 == y1) {
-    const int left = std::min(x0, x1 + (x1 < x0 ? 1 : 0));
-    FillRect({left, y0 - before, left + std::abs(x1 - x0), y0 - before + width}, color);
-  } else {
-    GdiObject<HPEN> pen(CreatePen(PS_SOLID, width, ToColorRef(color)));
-    const HGDIOBJ old = SelectObject(dc_, pen.get());
-    MoveToEx(dc_, x0, y0, nullptr);
-    LineTo(dc_, x1, y1);
-    SelectObject(dc_, old);
-  }
-}
-
 void GdiCanvas::DrawText(const PixelRect& box, const PixelRect& clip, std::string_view text,
-                         const Font& font, Rgb color, Alignment alignment) {
+                         const TextFont& font, Rgb color, Alignment alignment) {
   const std::string face(font.face);
-  const int height = -static_cast<int>(std::lround(font.points * dpiY_ / 72.0));
+  const int height = -static_cast<int>(std::lround(font.pixels));  // the em height
   GdiObject<HFONT> gdiFont(CreateFontA(height, 0, 0, 0, font.weight, FALSE, FALSE, FALSE,
                                        ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                        DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str()));

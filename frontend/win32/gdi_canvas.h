@@ -27,19 +27,16 @@ class Pictures {
 
 class GdiCanvas : public Canvas {
  public:
-  GdiCanvas(HDC dc, const Pictures& pictures, int dpiY)
-      : dc_(dc), pictures_(pictures), dpiY_(dpiY) {}
+  GdiCanvas(HDC dc, const Pictures& pictures) : dc_(dc), pictures_(pictures) {}
 
   void FillRect(const PixelRect& rect, Rgb color) override;
-  void DrawLine(int x0, int y0, int x1, int y1, int width, Rgb color) override;
   void DrawText(const PixelRect& box, const PixelRect& clip, std::string_view text,
-                const Font& font, Rgb color, Alignment alignment) override;
+                const TextFont& font, Rgb color, Alignment alignment) override;
   void DrawPicture(Picture picture, int x, int y, const PixelRect& clip) override;
 
  private:
   HDC dc_;
   const Pictures& pictures_;
-  int dpiY_;
 };
 
 }  // namespace drel::win32

@@ -228,9 +228,7 @@ void Win32Window::Paint() {
   const HDC buffer = CreateCompatibleDC(dc);
   GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(dc, width, height));
   const HGDIOBJ old = SelectObject(buffer, bitmap.get());
-  // Font points become pixels at the density the layout uses.
-  const int dpiY = static_cast<int>(std::lround(1440.0 / static_cast<double>(form_->Density().y)));
-  GdiCanvas canvas(buffer, pictures_, dpiY);
+  GdiCanvas canvas(buffer, pictures_);
   form_->Paint(canvas);
   BitBlt(dc, 0, 0, width, height, buffer, 0, 0, SRCCOPY);
   SelectObject(buffer, old);
