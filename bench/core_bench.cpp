@@ -19,7 +19,8 @@ class QuietPlatform : public drel::FormPlatform {
  public:
   drel::TwipsPerPixel ScreenTwipsPerPixel() const override { return {15, 15}; }
   void SetWindowRegion(const drel::MachineOutline&) override {}
-  void PlaceCentred(int, int) override {}
+  drel::PixelRect ScreenRect() const override { return {0, 0, 1024, 768}; }
+  void PlaceWindow(const drel::PixelRect&) override {}
   void ShowWindow() override {}
   void RepaintNow() override {}
   void TextChanged(drel::Display, std::string_view) override {}

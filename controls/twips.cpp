@@ -1,7 +1,9 @@
 // Twips conversion with explicit rounding, so no platform's rounding mode can change a pixel.
 #include "controls/twips.h"
 
+#include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -14,6 +16,11 @@ double RoundHalfToEven(double value) {
   if (fraction > 0.5) return lower + 1;
   if (fraction < 0.5) return lower;
   return std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1;
+}
+
+// NaN fails both comparisons.
+bool RealDesktopDpi(double dpi) {
+  return dpi >= kLowestDpi && dpi <= kHighestDpi;
 }
 
 }  // namespace
@@ -39,10 +46,8 @@ std::int32_t TwipsToPixels(float twips, float twipsPerPixel) {
 }
 
 float TwipsPerPixelOrDefault(float twipsPerPixel) {
-  // The largest layout value must still fit in pixels; ordinary screens are far from the edge.
-  constexpr float kSmallest = 1e-3f;
-  return UsableTwipsPerPixel(twipsPerPixel) && twipsPerPixel >= kSmallest ? twipsPerPixel
-                                                                          : kDefaultTwipsPerPixel;
+  return RealDesktopDpi(1440.0 / static_cast<double>(twipsPerPixel)) ? twipsPerPixel
+                                                                     : kDefaultTwipsPerPixel;
 }
 
 double PointsToPixels(double points, float twipsPerPixel) {
@@ -54,8 +59,39 @@ double PointsToPixels(double points, float twipsPerPixel) {
 }
 
 float TwipsPerPixelFromDpi(double dotsPerInch) {
-  if (!std::isfinite(dotsPerInch) || dotsPerInch <= 0) return kDefaultTwipsPerPixel;
-  return TwipsPerPixelOrDefault(static_cast<float>(1440.0 / dotsPerInch));
+  return DensityFromDpi(dotsPerInch, {}).twipsPerPixel;
+}
+
+namespace {
+
+std::string Notice(std::string_view source, std::string_view read) {
+  return "drel: " + std::string(source) + " " + std::string(read) + " is not a density from " +
+         std::to_string(static_cast<int>(kLowestDpi)) + " to " +
+         std::to_string(static_cast<int>(kHighestDpi)) + " dpi; using " +
+         std::to_string(static_cast<int>(kDefaultDpi)) + " dpi";
+}
+
+}  // namespace
+
+AxisDensity DensityFromDpi(double dotsPerInch, std::string_view source) {
+  if (RealDesktopDpi(dotsPerInch)) return {static_cast<float>(1440.0 / dotsPerInch), {}};
+  char text[32];
+  const auto end = std::to_chars(std::begin(text), std::end(text), dotsPerInch).ptr;
+  return {kDefaultTwipsPerPixel, Notice(source, std::string_view(text, end))};
+}
+
+AxisDensity DensityFromSetting(std::string_view text, std::string_view source) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  double dpi = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), dpi);
+  if (error == std::errc() && end == text.data() + text.size() && RealDesktopDpi(dpi)) {
+    return {static_cast<float>(1440.0 / dpi), {}};
+  }
+  std::string quoted(1, '"');
+  quoted.append(text).push_back('"');
+  return {kDefaultTwipsPerPixel, Notice(source, quoted)};
 }
 
 }  // namespace drel

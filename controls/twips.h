@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace drel {
 
@@ -21,13 +23,31 @@ std::int32_t TwipsToPixels(float twips, float twipsPerPixel);
 // Whether a screen's twips per pixel can be used at all.
 bool UsableTwipsPerPixel(float twipsPerPixel);
 
-// The screen's twips per pixel, or the 96-dpi value when the screen reports nonsense.
+// The densities real desktops use. A display setting outside them draws windows of a few pixels
+// or of gigabytes, so it is taken for 96 dpi on its axis.
+inline constexpr double kLowestDpi = 48;
+inline constexpr double kHighestDpi = 480;
+inline constexpr double kDefaultDpi = 96;
+
+// The screen's twips per pixel when it lies in the range above (3 to 30), else the 96-dpi value.
 float TwipsPerPixelOrDefault(float twipsPerPixel);
 
 // A size in points (20 twips each) in pixels, unrounded: a font's em height.
 double PointsToPixels(double points, float twipsPerPixel);
 
-// 1440 / dots per inch, or the 96-dpi value for an unusable dpi.
+// 1440 / dots per inch for a dpi in the range above, else the 96-dpi value.
 float TwipsPerPixelFromDpi(double dotsPerInch);
+
+// One axis's density taken from the display settings.
+struct AxisDensity {
+  float twipsPerPixel = kDefaultTwipsPerPixel;
+  // Empty, or one line for standard error naming the value read and the value used instead.
+  std::string notice;
+};
+
+// From a dpi the platform reports; source names the setting in the notice ("LOGPIXELSX").
+AxisDensity DensityFromDpi(double dotsPerInch, std::string_view source);
+// From a dpi given as text (the X resource Xft.dpi), which may not be a number at all.
+AxisDensity DensityFromSetting(std::string_view text, std::string_view source);
 
 }  // namespace drel

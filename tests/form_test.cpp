@@ -397,7 +397,7 @@ TEST(FormStartUp, AppliesTheOutlineBeforeShowingAndStartsWithTheDesignTexts) {
   ShapedForm form(platform);
   EXPECT_TRUE(platform.calls.empty()) << "created hidden";
   form.Start();
-  EXPECT_EQ(platform.calls, (std::vector<std::string>{"shape", "centre 273x272", "show"}));
+  EXPECT_EQ(platform.calls, (std::vector<std::string>{"shape", "place 375,248 273x272", "show"}));
   EXPECT_EQ(platform.shape, MachineRegion(15, 15));
   EXPECT_EQ(form.FocusedControl(), "Command1");
   std::vector<std::string> captions;
@@ -416,6 +416,42 @@ TEST(FormStartUp, UnusableDensityFallsBackTo96Dpi) {
   EXPECT_EQ(form.PixelWidth(), 273);
   EXPECT_EQ(form.PixelHeight(), 272);
   EXPECT_EQ(platform.shape, MachineRegion(15, 15));
+}
+
+// Where the window opens: centred when it fits; else moved only as far as keeps the knob on the
+// screen, on the axis that does not fit.
+struct PlacementCase {
+  float tpp;
+  PixelRect screen;
+  PixelRect expected;
+};
+
+TEST(FormStartUp, CentredWhenItFitsElseTheKnobStaysOnTheScreen) {
+  const PlacementCase cases[] = {
+      {15, {0, 0, 1024, 768}, {375, 248, 648, 520}},
+      {15, {100, 50, 1124, 818}, {475, 298, 748, 570}},  // a screen that does not start at 0
+      {15, {0, 0, 273, 272}, {0, 0, 273, 272}},          // just fits
+      // 480 dpi: 1365 x 1360, the knob at 1180..1335 across and 140..285 down; its right edge
+      // at the screen's, its top at the screen's.
+      {3, {0, 0, 1024, 768}, {-311, -140, 1054, 1220}},
+      {3, {0, 0, 1400, 768}, {17, -140, 1382, 1220}},  // wide enough: centred across
+      // The knob taller than the screen: its top shows.
+      {3, {0, 0, 200, 100}, {-1135, -140, 230, 1220}},
+  };
+  for (const auto& c : cases) {
+    RecordingPlatform platform;
+    platform.density = {c.tpp, c.tpp};
+    platform.screen = c.screen;
+    ShapedForm form(platform);
+    form.Start();
+    const PixelRect knob = form.ControlRect(3);
+    const PixelRect r = c.expected;
+    EXPECT_EQ(platform.calls.at(1), "place " + std::to_string(r.left) + "," +
+                                        std::to_string(r.top) + " " + std::to_string(r.Width()) +
+                                        "x" + std::to_string(r.Height()))
+        << c.tpp << " on " << c.screen.Width() << "x" << c.screen.Height() << "; knob " << knob.left
+        << "," << knob.top << "," << knob.right << "," << knob.bottom;
+  }
 }
 
 TEST(FormStartUp, UnequalAxesScaleEachOnItsOwn) {

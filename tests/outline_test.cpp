@@ -78,6 +78,57 @@ TEST(TwipsPerPixel, UnusableScreenValuesFallBackTo96Dpi) {
   EXPECT_NO_THROW(MachineRegion(TwipsPerPixelFromDpi(1e12), 15));
 }
 
+// Densities from display settings: only what a real desktop uses (48 to 480 dpi) is taken.
+struct DensityCase {
+  const char* setting;
+  float twipsPerPixel;
+  const char* notice;  // "" for none
+};
+
+TEST(DensityRange, SettingsOutsideARealDesktopFallBackTo96DpiWithANotice) {
+  const DensityCase cases[] = {
+      {"96", 15, ""},
+      {"120", 12, ""},
+      {"144", 10, ""},
+      {"48", 30, ""},
+      {"480", 3, ""},
+      {"96.5", static_cast<float>(1440.0 / 96.5), ""},
+      {" 120\t", 12, ""},
+      {"47", 15, "drel: Xft.dpi \"47\" is not a density from 48 to 480 dpi; using 96 dpi"},
+      {"47.99", 15, "drel: Xft.dpi \"47.99\" is not a density from 48 to 480 dpi; using 96 dpi"},
+      {"481", 15, "drel: Xft.dpi \"481\" is not a density from 48 to 480 dpi; using 96 dpi"},
+      {"0", 15, "drel: Xft.dpi \"0\" is not a density from 48 to 480 dpi; using 96 dpi"},
+      {"-1", 15, "drel: Xft.dpi \"-1\" is not a density from 48 to 480 dpi; using 96 dpi"},
+      {"1", 15, "drel: Xft.dpi \"1\" is not a density from 48 to 480 dpi; using 96 dpi"},
+      {"100000", 15, "drel: Xft.dpi \"100000\" is not a density from 48 to 480 dpi; using 96 dpi"},
+      {"abc", 15, "drel: Xft.dpi \"abc\" is not a density from 48 to 480 dpi; using 96 dpi"},
+      {"96abc", 15, "drel: Xft.dpi \"96abc\" is not a density from 48 to 480 dpi; using 96 dpi"},
+      {"", 15, "drel: Xft.dpi \"\" is not a density from 48 to 480 dpi; using 96 dpi"},
+      {"nan", 15, "drel: Xft.dpi \"nan\" is not a density from 48 to 480 dpi; using 96 dpi"},
+      {"inf", 15, "drel: Xft.dpi \"inf\" is not a density from 48 to 480 dpi; using 96 dpi"},
+  };
+  for (const auto& c : cases) {
+    const AxisDensity density = DensityFromSetting(c.setting, "Xft.dpi");
+    EXPECT_EQ(density.twipsPerPixel, c.twipsPerPixel) << c.setting;
+    EXPECT_EQ(density.notice, c.notice) << c.setting;
+  }
+}
+
+TEST(DensityRange, PlatformDpiOutsideTheRangeNamesTheNumberRead) {
+  EXPECT_EQ(DensityFromDpi(120, "LOGPIXELSX").twipsPerPixel, 12.0f);
+  EXPECT_EQ(DensityFromDpi(120, "LOGPIXELSX").notice, "");
+  const AxisDensity large = DensityFromDpi(1000, "LOGPIXELSY");
+  EXPECT_EQ(large.twipsPerPixel, 15.0f);
+  EXPECT_EQ(large.notice,
+            "drel: LOGPIXELSY 1000 is not a density from 48 to 480 dpi; using 96 dpi");
+  EXPECT_EQ(DensityFromDpi(47.5, "x").notice,
+            "drel: x 47.5 is not a density from 48 to 480 dpi; using 96 dpi");
+  EXPECT_EQ(DensityFromDpi(std::nan(""), "x").twipsPerPixel, 15.0f);
+  // The layout's own guard keeps the same range in twips per pixel: 3 (480 dpi) to 30 (48 dpi).
+  for (float tpp : {3.0f, 30.0f, 12.0f}) EXPECT_EQ(TwipsPerPixelOrDefault(tpp), tpp);
+  for (float tpp : {2.99f, 30.01f, 0.0144f, 1440.0f}) EXPECT_EQ(TwipsPerPixelOrDefault(tpp), 15.0f);
+}
+
 TEST(MachineRegion, At96DpiEqualsTheWindowsOutline) {
   const auto expected = testing::ReadRectList(DREL_REFERENCE_DIR "/outline-96dpi.txt");
   ASSERT_FALSE(expected.empty());

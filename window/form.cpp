@@ -1,6 +1,7 @@
 // The main window's start-up, state, painting and mouse routing.
 #include "window/form.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "controls/twips.h"
@@ -71,7 +72,22 @@ void PaintSunkenEdge(Canvas& canvas, const PixelRect& r) {
   ring(Inset(r, 1), syscolor::k3dDarkShadow, syscolor::k3dLight);
 }
 
+// One axis of PlaceOnScreen: the window's start on the screen.
+int PlaceOnAxis(int screenStart, int screenLength, int length, int keepStart, int keepEnd) {
+  const int centred = screenStart + (screenLength - length) / 2;
+  if (length <= screenLength) return centred;
+  const int nearEdge = screenStart - keepStart;              // the kept part at the near edge
+  const int farEdge = screenStart + screenLength - keepEnd;  // the kept part at the far edge
+  return std::clamp(centred, nearEdge, std::max(nearEdge, farEdge));
+}
+
 }  // namespace
+
+PixelRect PlaceOnScreen(const PixelRect& screen, int width, int height, const PixelRect& keep) {
+  const int x = PlaceOnAxis(screen.left, screen.Width(), width, keep.left, keep.right);
+  const int y = PlaceOnAxis(screen.top, screen.Height(), height, keep.top, keep.bottom);
+  return {x, y, x + width, y + height};
+}
 
 ShapedForm::ShapedForm(FormPlatform& platform)
     : platform_(platform),
@@ -91,7 +107,8 @@ ShapedForm::ShapedForm(FormPlatform& platform)
 void ShapedForm::Start() {
   Form_Load();
   // Centred as a whole rectangle, not by the silhouette.
-  platform_.PlaceCentred(pixelWidth_, pixelHeight_);
+  platform_.PlaceWindow(
+      PlaceOnScreen(platform_.ScreenRect(), pixelWidth_, pixelHeight_, ControlRect(kLblArm)));
   platform_.ShowWindow();
   focused_ = Design(kCommand1).name;
 }

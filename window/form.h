@@ -18,6 +18,11 @@
 
 namespace drel {
 
+// Where the window goes on the screen: centred as a whole rectangle. On an axis where it is
+// larger than the screen it moves, as little as it must, so that keep (the knob, in window
+// pixels) stays on the screen; a window too large to see whole still plays.
+PixelRect PlaceOnScreen(const PixelRect& screen, int width, int height, const PixelRect& keep);
+
 class ShapedForm : public RuleOperations {
  public:
   // Created hidden, with its controls made from the layout and the buttons' captions loaded.

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "controls/canvas.h"
 #include "game/operations.h"
 #include "window/outline.h"
 
@@ -25,8 +26,10 @@ class FormPlatform {
   // Cuts the window to the outline built from these shapes (BuildMachineRegion on the platform's
   // regions); drawing and input outside it belong to what lies behind.
   virtual void SetWindowRegion(const MachineOutline& shapes) = 0;
-  // Centres the window, at this outer size in pixels, on the screen.
-  virtual void PlaceCentred(int width, int height) = 0;
+  // The screen the window opens on, in screen pixels.
+  virtual PixelRect ScreenRect() const = 0;
+  // Puts the window, at this outer rectangle in screen pixels, on the screen.
+  virtual void PlaceWindow(const PixelRect& onScreen) = 0;
   // Shows the window and activates it; also called while it is shown.
   virtual void ShowWindow() = 0;
   // Paint now: a new caption is on screen before the handler goes on.

@@ -46,8 +46,11 @@ class RecordingPlatform : public FormPlatform {
     shape = BuildMachineRegion(regions, shapes);
     calls.push_back(shown ? "shape (while shown)" : "shape");
   }
-  void PlaceCentred(int width, int height) override {
-    calls.push_back("centre " + std::to_string(width) + "x" + std::to_string(height));
+  PixelRect screen{0, 0, 1024, 768};
+  PixelRect ScreenRect() const override { return screen; }
+  void PlaceWindow(const PixelRect& r) override {
+    calls.push_back("place " + std::to_string(r.left) + "," + std::to_string(r.top) + " " +
+                    std::to_string(r.Width()) + "x" + std::to_string(r.Height()));
   }
   void ShowWindow() override {
     shown = true;

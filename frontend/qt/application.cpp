@@ -2,9 +2,13 @@
 #include "frontend/qt/application.h"
 
 #include <dlfcn.h>
-
+#include <sys/stat.h>
+#include <xcb/xcb.h>
 #include <QApplication>
 #include <thread>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include "frontend/qt/accessible_window.h"
 #include "frontend/qt/drel_window.h"
@@ -33,10 +37,40 @@ std::thread ReadFontConfiguration() {
   return std::thread(setUp);
 }
 
+// The toolkit aborts with a core dump when it cannot reach the X server; one line says why.
+bool XServerAnswers() {
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  const bool answers = xcb_connection_has_error(connection) == 0;
+  xcb_disconnect(connection);
+  return answers;
+}
+
+// Without a session bus, the toolkit's first use of D-Bus (its accessibility bridge) has D-Bus
+// launch a bus of its own that outlives the game. Where no session bus exists, the address is
+// set to one that opens nothing, so none is started; an existing bus is used as always.
+void StartNoSessionBus() {
+  if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")) return;
+  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+  struct stat socket {};
+  if (!runtime.isEmpty() && stat((runtime + "/bus").constData(), &socket) == 0 &&
+      S_ISSOCK(socket.st_mode)) {
+    return;  // the user's bus, found there by D-Bus itself
+  }
+  qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
 }  // namespace
 
 int RunDrel(int argc, char** argv, std::function<float()> random) {
+  if (!XServerAnswers()) {
+    const char* display = std::getenv("DISPLAY");
+    std::fprintf(stderr, "drel: cannot open the X display '%s'%s\n",
+                 display != nullptr ? display : "",
+                 display != nullptr ? "" : " (DISPLAY is not set)");
+    return 1;
+  }
   PinDevicePixels();
+  StartNoSessionBus();
   // Read on a second thread while the toolkit connects to the display.
   std::thread fontConfiguration = ReadFontConfiguration();
   QApplication app(argc, argv);

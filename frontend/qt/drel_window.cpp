@@ -15,6 +15,7 @@
 #include <QRegion>
 #include <QScreen>
 #include <QWindow>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "controls/twips.h"
 #include "frontend/qt/accessible_window.h"
 #include "frontend/qt/x11_move.h"
+#include "frontend/qt/x11_screen.h"
 #include "frontend/qt/x11_title.h"
 #include "game/operations.h"
 #include "window/icon_file.h"
@@ -145,10 +147,17 @@ AccessibleForm DrelWindow::Accessibility() {
 }
 
 TwipsPerPixel DrelWindow::ScreenTwipsPerPixel() const {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (screen == nullptr) return {kDefaultTwipsPerPixel, kDefaultTwipsPerPixel};
-  return {TwipsPerPixelFromDpi(screen->logicalDotsPerInchX()),
-          TwipsPerPixelFromDpi(screen->logicalDotsPerInchY())};
+  // Xft.dpi is read as written: the toolkit takes a value it cannot parse for 96 dpi unheard.
+  AxisDensity x, y;
+  if (const auto setting = XftDpiSetting()) {
+    x = y = DensityFromSetting(*setting, "Xft.dpi");
+  } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    x = DensityFromDpi(screen->logicalDotsPerInchX(), "the horizontal logical dpi");
+    y = DensityFromDpi(screen->logicalDotsPerInchY(), "the vertical logical dpi");
+  }
+  if (!x.notice.empty()) std::fprintf(stderr, "%s\n", x.notice.c_str());
+  if (!y.notice.empty() && y.notice != x.notice) std::fprintf(stderr, "%s\n", y.notice.c_str());
+  return {x.twipsPerPixel, y.twipsPerPixel};
 }
 
 void DrelWindow::SetWindowRegion(const MachineOutline& shapes) {
@@ -164,11 +173,14 @@ void DrelWindow::SetWindowRegion(const MachineOutline& shapes) {
   setMask(region);
 }
 
-void DrelWindow::PlaceCentred(int width, int height) {
+PixelRect DrelWindow::ScreenRect() const {
   const QScreen* screen = QGuiApplication::primaryScreen();
-  if (screen == nullptr) return;
-  const QRect area = screen->geometry();
-  move(area.x() + (area.width() - width) / 2, area.y() + (area.height() - height) / 2);
+  const QRect area = screen != nullptr ? screen->geometry() : QRect(0, 0, width(), height());
+  return {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+}
+
+void DrelWindow::PlaceWindow(const PixelRect& onScreen) {
+  move(onScreen.left, onScreen.top);
 }
 
 void DrelWindow::ShowWindow() {

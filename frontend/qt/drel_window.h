@@ -39,7 +39,8 @@ class DrelWindow final : public QWidget, private FormPlatform {
   // FormPlatform
   TwipsPerPixel ScreenTwipsPerPixel() const override;
   void SetWindowRegion(const MachineOutline& shapes) override;
-  void PlaceCentred(int width, int height) override;
+  PixelRect ScreenRect() const override;
+  void PlaceWindow(const PixelRect& onScreen) override;
   void ShowWindow() override;
   void RepaintNow() override { repaint(); }
   void TextChanged(Display display, std::string_view previous) override;

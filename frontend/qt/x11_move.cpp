@@ -6,18 +6,10 @@
 #include <xcb/xcb.h>
 #include <QGuiApplication>
 
-#include <cstdlib>
-#include <memory>
-#include <string_view>
+#include "frontend/qt/xcb_reply.h"
 
 namespace drel::qt {
 namespace {
-
-struct FreeDeleter {
-  void operator()(void* p) const { std::free(p); }
-};
-template <class T>
-using XcbReply = std::unique_ptr<T, FreeDeleter>;
 
 xcb_connection_t* Connection() {
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -26,12 +18,6 @@ xcb_connection_t* Connection() {
 
 xcb_window_t Root(xcb_connection_t* c) {
   return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-}
-
-xcb_atom_t Atom(xcb_connection_t* c, std::string_view name) {
-  const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-      c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(name.size()), name.data()), nullptr));
-  return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 
 bool ManagerSupports(xcb_connection_t* c, xcb_window_t root, xcb_atom_t feature) {

@@ -2,6 +2,7 @@
 #include "frontend/win32/win32_window.h"
 
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -287,7 +288,12 @@ void Win32Window::EndOwnMove() {
 }
 
 TwipsPerPixel Win32Window::ScreenTwipsPerPixel() const {
-  return {TwipsPerPixelFromDpi(ScreenDpi(LOGPIXELSX)), TwipsPerPixelFromDpi(ScreenDpi(LOGPIXELSY))};
+  const AxisDensity x = DensityFromDpi(ScreenDpi(LOGPIXELSX), "LOGPIXELSX");
+  const AxisDensity y = DensityFromDpi(ScreenDpi(LOGPIXELSY), "LOGPIXELSY");
+  for (const std::string* notice : {&x.notice, &y.notice}) {
+    if (!notice->empty()) std::fprintf(stderr, "%s\n", notice->c_str());
+  }
+  return {x.twipsPerPixel, y.twipsPerPixel};
 }
 
 void Win32Window::SetWindowRegion(const MachineOutline& shapes) {
@@ -297,10 +303,13 @@ void Win32Window::SetWindowRegion(const MachineOutline& shapes) {
   SetWindowRgn(window_, outline.release(), TRUE);
 }
 
-void Win32Window::PlaceCentred(int width, int height) {
-  const int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-  const int y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-  SetWindowPos(window_, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+PixelRect Win32Window::ScreenRect() const {
+  return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+void Win32Window::PlaceWindow(const PixelRect& r) {
+  SetWindowPos(window_, nullptr, r.left, r.top, r.Width(), r.Height(),
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32Window::ShowWindow() {

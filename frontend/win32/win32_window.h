@@ -41,7 +41,8 @@ class Win32Window final : private FormPlatform {
   // FormPlatform
   TwipsPerPixel ScreenTwipsPerPixel() const override;
   void SetWindowRegion(const MachineOutline& shapes) override;
-  void PlaceCentred(int width, int height) override;
+  PixelRect ScreenRect() const override;
+  void PlaceWindow(const PixelRect& onScreen) override;
   void ShowWindow() override;
   void RepaintNow() override;
   void TextChanged(Display display, std::string_view previous) override;

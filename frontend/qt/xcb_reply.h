@@ -1,0 +1,27 @@
+// Replies from xcb, which the caller frees with free().
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
+namespace drel::qt {
+
+struct FreeDeleter {
+  void operator()(void* p) const { std::free(p); }
+};
+template <class T>
+using XcbReply = std::unique_ptr<T, FreeDeleter>;
+
+inline xcb_atom_t Atom(xcb_connection_t* c, std::string_view name, bool onlyIfExists = false) {
+  const XcbReply<xcb_intern_atom_reply_t> reply(
+      xcb_intern_atom_reply(c,
+                            xcb_intern_atom(c, onlyIfExists ? 1 : 0,
+                                            static_cast<std::uint16_t>(name.size()), name.data()),
+                            nullptr));
+  return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+}  // namespace drel::qt
