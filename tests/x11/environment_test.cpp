@@ -1,0 +1,317 @@
+// The real program in the desktops players have: odd density settings, no X display, no session
+// bus. Each case starts the scripted program in an X server of its own and reads back its window
+// and what it wrote on standard error.
+#include <X11/Xatom.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "controls/twips.h"
+#include "tests/x11/x_session.h"
+
+namespace drel::xtest {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// A folder of the test's own, removed afterwards.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "drel-env-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The lines of the program's own, which begin "drel:"; the toolkit's warnings are not ours.
+std::vector<std::string> OwnLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("drel:", 0) == 0) lines.push_back(line);
+  }
+  return lines;
+}
+
+// The scripted program with its standard error in a file.
+Process StartGame(const std::vector<std::string>& environment, const fs::path& errors,
+                  const std::string& digits = "") {
+  return Process(
+      {"/bin/sh", "-c", "exec \"$0\" \"$1\" 2>\"$2\"", DREL_SCRIPTED, digits, errors.string()},
+      environment);
+}
+
+std::vector<std::string> Without(std::vector<std::string> environment, const std::string& name) {
+  std::erase_if(environment, [&](const std::string& e) { return e.rfind(name + "=", 0) == 0; });
+  return environment;
+}
+
+void SetResources(XSession& session, const std::string& resources) {
+  XChangeProperty(session.display(), DefaultRootWindow(session.display()), XA_RESOURCE_MANAGER,
+                  XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(resources.data()),
+                  static_cast<int>(resources.size()));
+  session.Sync();
+}
+
+std::optional<XSession::TopLevel> WaitForMainWindow(XSession& session) {
+  return session.WaitForWindow(
+      [](const XSession::TopLevel& t) { return t.title == "Drel" && t.width > 1 && t.height > 1; });
+}
+
+constexpr int kScreenWidth = 1024;
+constexpr int kFormWidth = 4095;  // twips
+constexpr int kFormHeight = 4080;
+constexpr int kScreenHeight = 768;
+
+// --- Density settings ---------------------------------------------------------------------------
+
+struct DpiCase {
+  const char* name;
+  std::optional<std::string> setting;  // the Xft.dpi value written, or none at all
+  double usedDpi;                      // what the window is laid out at
+  bool notice;                         // whether the program says it replaced the setting
+};
+
+void PrintTo(const DpiCase& c, std::ostream* out) {
+  *out << c.setting.value_or("(unset)");
+}
+
+class DensitySetting : public ::testing::TestWithParam<DpiCase> {};
+
+TEST_P(DensitySetting, SizesTheWindowFromALegalDensityAndPlacesTheKnobOnTheScreen) {
+  const DpiCase& c = GetParam();
+  XSession session(kScreenWidth, kScreenHeight);
+  if (c.setting) SetResources(session, "Xft.dpi:\t" + *c.setting + "\n");
+  TempDir dir;
+  const fs::path errors = dir.path() / "stderr";
+  Process game = StartGame(session.Environment(), errors, "111");
+
+  const float tpp = static_cast<float>(1440.0 / c.usedDpi);
+  const int width = TwipsToPixels(static_cast<float>(kFormWidth), tpp);
+  const int height = TwipsToPixels(static_cast<float>(kFormHeight), tpp);
+  const auto window = WaitForMainWindow(session);
+  ASSERT_TRUE(window) << "the game's window did not appear; stderr: " << ReadFile(errors);
+  EXPECT_EQ(window->width, width);
+  EXPECT_EQ(window->height, height);
+
+  std::vector<std::string> expected;
+  if (c.notice) {
+    expected.push_back("drel: Xft.dpi \"" + *c.setting +
+                       "\" is not a density from 48 to 480 dpi; using 96 dpi");
+  }
+  EXPECT_EQ(OwnLines(ReadFile(errors)), expected);
+
+  // The knob is on the screen and answers a click: three of a kind opens the top-prize box.
+  const auto knob = [&](int twips) { return TwipsToPixels(static_cast<float>(twips), tpp); };
+  const int knobX = window->x + knob(3540) + knob(465) / 2;
+  const int knobY = window->y + knob(420) + knob(435) / 2;
+  ASSERT_TRUE(knobX >= 0 && knobX < kScreenWidth && knobY >= 0 && knobY < kScreenHeight)
+      << "knob at " << knobX << "," << knobY << "; window at " << window->x << "," << window->y;
+  if (width <= kScreenWidth && height <= kScreenHeight) {
+    EXPECT_EQ(window->x, (kScreenWidth - width) / 2) << "centred";
+    EXPECT_EQ(window->y, (kScreenHeight - height) / 2) << "centred";
+  }
+  session.Click(knobX, knobY);
+  const auto box = session.WaitForWindow(
+      [&](const XSession::TopLevel& t) { return t.window != window->window; });
+  EXPECT_TRUE(box) << "no box after a click on the knob";
+  EXPECT_TRUE(game.Running());
+}
+
+const DpiCase kDpiCases[] = {
+    {"Unset", std::nullopt, 96, false},
+    {"Zero", "0", 96, true},
+    {"MinusOne", "-1", 96, true},
+    {"One", "1", 96, true},
+    {"Seven", "7", 96, true},
+    {"Below48", "47", 96, true},
+    {"Lowest48", "48", 48, false},
+    {"Usual96", "96", 96, false},
+    {"Fraction96_5", "96.5", 96.5, false},
+    {"Usual120", "120", 120, false},
+    {"Usual144", "144", 144, false},
+    {"Highest480", "480", 480, false},
+    {"Above480", "481", 96, true},
+    {"Thousand", "1000", 96, true},
+    {"HundredThousand", "100000", 96, true},
+    {"NotANumber", "abc", 96, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(XftDpi, DensitySetting, ::testing::ValuesIn(kDpiCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// --- No X display -------------------------------------------------------------------------------
+
+TEST(NoDisplay, OneLineAndStatusOneWithoutACoreDump) {
+  // A display number with no server: the highest, far above what tests and desktops use.
+  const std::vector<std::pair<std::optional<std::string>, std::string>> cases = {
+      {std::nullopt, "drel: cannot open the X display '' (DISPLAY is not set)"},
+      {":65000", "drel: cannot open the X display ':65000'"},
+  };
+  for (const auto& [display, message] : cases) {
+    TempDir dir;
+    const fs::path errors = dir.path() / "stderr";
+    std::vector<std::string> environment;
+    for (char** e = environ; *e != nullptr; ++e) environment.emplace_back(*e);
+    environment = Without(environment, "DISPLAY");
+    environment = Without(environment, "WAYLAND_DISPLAY");
+    if (display) environment.push_back("DISPLAY=" + *display);
+    Process game = StartGame(environment, errors);
+    EXPECT_EQ(game.WaitForExit(30s), 1) << display.value_or("unset");
+    const std::string text = ReadFile(errors);
+    EXPECT_EQ(text, message + "\n") << "all of standard error";
+  }
+}
+
+// --- The session bus ----------------------------------------------------------------------------
+
+// Processes that carry this mark in their environment: the game's, and whatever it started.
+std::vector<std::string> ProcessesMarked(const std::string& mark) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string pid = entry.path().filename().string();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::string environment = ReadFile(entry.path() / "environ");
+    if (environment.find(std::string(1, '\0') + mark + '\0') == std::string::npos &&
+        environment.rfind(mark + '\0', 0) != 0) {
+      continue;
+    }
+    std::string command = ReadFile(entry.path() / "cmdline");
+    std::replace(command.begin(), command.end(), '\0', ' ');
+    found.push_back(pid + " " + command);
+  }
+  return found;
+}
+
+// Ends the game as a player does: Exit, then Yes.
+void ExitByTheButton(XSession& session, const XSession::TopLevel& window) {
+  session.Click(window.x + 190, window.y + 214);  // Exit's caption at 96 dpi
+  ASSERT_TRUE(session.WaitForWindow([&](const XSession::TopLevel& t) {
+    return t.window != window.window;
+  })) << "no question";
+  std::this_thread::sleep_for(300ms);
+  session.Key("Return");
+}
+
+// A session bus of the test's own, for as long as it lives.
+class SessionBus {
+ public:
+  explicit SessionBus(const fs::path& dir) {
+    const fs::path address = dir / "bus-address";
+    daemon_.emplace(std::vector<std::string>{"/bin/sh", "-c",
+                                             "exec dbus-daemon --session --nofork "
+                                             "--print-address=1 >\"$0\"",
+                                             address.string()},
+                    std::vector<std::string>{"PATH=/usr/bin:/bin"});
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (address_.empty() && std::chrono::steady_clock::now() < end) {
+      std::string text = ReadFile(address);
+      if (!text.empty() && text.back() == '\n') address_ = text.substr(0, text.size() - 1);
+      std::this_thread::sleep_for(20ms);
+    }
+    if (address_.empty()) throw std::runtime_error("dbus-daemon did not start");
+  }
+  const std::string& address() const { return address_; }
+  // The process ids of the bus's clients.
+  std::set<int> ClientPids() const {
+    std::set<int> pids;
+    const std::string names =
+        Run("dbus-send --bus=" + address_ +
+            " --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus "
+            "org.freedesktop.DBus.ListNames");
+    std::istringstream in(names);
+    for (std::string word; in >> word;) {
+      if (word.rfind("\":", 0) != 0) continue;
+      const std::string pid =
+          Run("dbus-send --bus=" + address_ +
+              " --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus "
+              "org.freedesktop.DBus.GetConnectionUnixProcessID string:" +
+              word.substr(1, word.size() - 2));
+      std::istringstream value(pid);
+      std::string type;
+      int number = 0;
+      if (value >> type >> number) pids.insert(number);
+    }
+    return pids;
+  }
+
+ private:
+  static std::string Run(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
+      char buffer[4096];
+      for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+      pclose(pipe);
+    }
+    return out;
+  }
+  std::optional<Process> daemon_;
+  std::string address_;
+};
+
+class SessionBusCase : public ::testing::TestWithParam<bool> {};
+
+// Without a bus, the toolkit would have D-Bus launch one (dbus-launch) that outlives the game;
+// with one, the game is its client while it runs. Either way nothing of the game's is left.
+TEST_P(SessionBusCase, NothingOfTheGamesIsLeftRunningAfterExit) {
+  ASSERT_TRUE(fs::exists("/usr/bin/dbus-launch")) << "dbus-x11 would show a launched bus";
+  const bool withBus = GetParam();
+  TempDir dir;
+  XSession session(kScreenWidth, kScreenHeight);
+  std::optional<SessionBus> bus;
+  if (withBus) bus.emplace(dir.path());
+  std::string mark = "DREL_TEST_MARK=";
+  mark += std::to_string(getpid());
+  mark += "-";
+  mark += std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+  std::vector<std::string> environment =
+      Without(Without(session.Environment(), "DBUS_SESSION_BUS_ADDRESS"), "XDG_RUNTIME_DIR");
+  environment.push_back("XDG_RUNTIME_DIR=" + dir.path().string());  // holds no bus socket
+  environment.push_back(mark);
+  if (bus) environment.push_back("DBUS_SESSION_BUS_ADDRESS=" + bus->address());
+  Process game = StartGame(environment, dir.path() / "stderr");
+  const auto window = WaitForMainWindow(session);
+  ASSERT_TRUE(window) << ReadFile(dir.path() / "stderr");
+  if (bus) {
+    EXPECT_TRUE(session.WaitUntil([&] { return bus->ClientPids().count(game.pid()) == 1; }, 10s))
+        << "the game never spoke to the session bus";
+  }
+  ExitByTheButton(session, *window);
+  ASSERT_EQ(game.WaitForExit(10s), 0);
+  EXPECT_EQ(ProcessesMarked(mark), std::vector<std::string>{})
+      << "processes started by the game, still running";
+}
+
+INSTANTIATE_TEST_SUITE_P(Bus, SessionBusCase, ::testing::Values(false, true),
+                         [](const auto& test) { return test.param ? "WithBus" : "WithoutBus"; });
+
+}  // namespace
+}  // namespace drel::xtest
