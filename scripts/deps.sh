@@ -49,6 +49,10 @@ test=(
   build-essential
   zip
   unzip
+  dbus-bin
+  dbus-x11
+  weston
+  xwayland
 )
 # The benchmarks: the release builds for Linux and Windows, timed under Xvfb and Wine.
 bench=(
