@@ -130,6 +130,10 @@ DrelWindow::DrelWindow(RandomFunction random)
   QApplication::setWindowIcon(SlotMachineIcon());
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
+  // Compositors that draw Xwayland's windows ignore the X shape; they do honour transparent
+  // pixels. Without a compositor the shape alone cuts the window, on the screen's own visual.
+  transparentOutside_ = TransparencyShows();
+  if (transparentOutside_) setAttribute(Qt::WA_TranslucentBackground);
   setMouseTracking(true);  // the hand cursor follows the pointer over the knob
   form_ = std::make_unique<ShapedForm>(static_cast<FormPlatform&>(*this));
   setFixedSize(form_->PixelWidth(), form_->PixelHeight());
@@ -171,6 +175,7 @@ void DrelWindow::SetWindowRegion(const MachineOutline& shapes) {
   QRegion region;
   region.setRects(rects.data(), static_cast<int>(rects.size()));
   setMask(region);
+  outline_ = region;
 }
 
 PixelRect DrelWindow::ScreenRect() const {
@@ -247,6 +252,11 @@ void DrelWindow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   QtCanvas canvas(painter, pictures_);
   form_->Paint(canvas);
+  if (transparentOutside_) {
+    painter.setClipRegion(QRegion(rect()).subtracted(outline_));
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.fillRect(rect(), Qt::transparent);
+  }
 }
 
 void DrelWindow::mousePressEvent(QMouseEvent* event) {

@@ -4,6 +4,7 @@
 
 #include <QCursor>
 #include <QPoint>
+#include <QRegion>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -70,6 +71,8 @@ class DrelWindow final : public QWidget, private FormPlatform {
   Qt::MouseButton dragButton_ = Qt::NoButton;
   QPoint dragPressGlobal_;
   QPoint dragWindowStart_;
+  QRegion outline_;
+  bool transparentOutside_ = false;  // pixels outside the outline are cleared to transparent
 };
 
 }  // namespace drel::qt
