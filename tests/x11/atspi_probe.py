@@ -10,6 +10,8 @@ Run on the session bus the game uses. Every command prints its findings one per 
   watch NAME ACT         run ACT's action, then print NAME's text and value changes up to the
                          first value change
   bad                    what requests naming no element get: request|answer
+  serve NAME...          for every line read on standard input, print the texts of the window's
+                         children of these names, joined by "|", at once; until the input ends
 The exit status is 0 on success, 1 when the game, the element or the event is not found.
 """
 import sys
@@ -184,9 +186,15 @@ def bad():
         print(f"{name}|{answer(request)}")
 
 
+def serve(*names):
+    children = [child_named(name) for name in names]
+    for _ in sys.stdin:
+        print("|".join(child.get_text(0, -1) for child in children), flush=True)
+
+
 def run(argv):
     commands = {"enable": enable, "tree": tree, "act": act, "boxes": boxes, "watch": watch,
-                "bad": bad, "at": lambda x, y: at(int(x), int(y))}
+                "bad": bad, "serve": serve, "at": lambda x, y: at(int(x), int(y))}
     if len(argv) < 2 or argv[1] not in commands:
         sys.exit(__doc__)
     commands[argv[1]](*argv[2:])
