@@ -53,6 +53,7 @@ test=(
   dbus-x11
   weston
   xwayland
+  picom
 )
 # The benchmarks: the release builds for Linux and Windows, timed under Xvfb and Wine.
 bench=(
