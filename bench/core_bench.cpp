@@ -28,22 +28,20 @@ class QuietPlatform : public drel::FormPlatform {
   void SetCursor(drel::Cursor) override {}
   int MessageBox(std::string_view, int, std::string_view) override { return 1; }
   void EndProgram() override {}
-  float RandomValue() override { return static_cast<float>(draw_++ % 9) / 9.0f + 0.01f; }
-
- private:
-  int draw_ = 0;
 };
 
 void SpinThroughTheForm(benchmark::State& state) {
   QuietPlatform platform;
-  drel::ShapedForm form(platform);
+  int draw = 0;
+  drel::ShapedForm form(platform,
+                        [&draw] { return static_cast<float>(draw++ % 9) / 9.0f + 0.01f; });
   form.Start();
   const drel::MousePoint knob = drel::testing::CentreOf(drel::ControlNumber("lblArm"));
   for (auto _ : state) {
     form.MouseDown(drel::MouseButton::Left, 0, knob);
     form.MouseUp(drel::MouseButton::Left, 0, knob);
   }
-  benchmark::DoNotOptimize(form.ReadText(drel::Display::lblMoney));
+  benchmark::DoNotOptimize(form.Text(drel::Display::lblMoney));
 }
 BENCHMARK(SpinThroughTheForm)->Unit(benchmark::kNanosecond);
 

@@ -66,33 +66,32 @@ void Button::Label1_Click() {
   if (container_.click) container_.click();
 }
 
-bool Button::OverLabel1(MousePoint point, float tppX, float tppY) const {
+bool Button::OverLabel1(MousePoint point, const Density& density) const {
   // The label is wider than the control and cut at its right edge; the strip above it belongs to
   // the control's own surface.
-  const int right = std::min(TwipsToPixels(static_cast<float>(kLabel1.left + kLabel1.width), tppX),
-                             TwipsToPixels(static_cast<float>(width_), tppX));
-  const int bottom = std::min(TwipsToPixels(static_cast<float>(kLabel1.top + kLabel1.height), tppY),
-                              TwipsToPixels(static_cast<float>(height_), tppY));
-  const PixelRect label{TwipsToPixels(static_cast<float>(kLabel1.left), tppX),
-                        TwipsToPixels(static_cast<float>(kLabel1.top), tppY), right, bottom};
+  const int right =
+      std::min(density.PixelsX(kLabel1.left + kLabel1.width), density.PixelsX(width_));
+  const int bottom =
+      std::min(density.PixelsY(kLabel1.top + kLabel1.height), density.PixelsY(height_));
+  const PixelRect label{density.PixelsX(kLabel1.left), density.PixelsY(kLabel1.top), right, bottom};
   return label.Contains(point.x, point.y);
 }
 
-bool Button::MouseDown(MouseButton button, int shiftState, MousePoint point, float tppX,
-                       float tppY) {
-  if (!OverLabel1(point, tppX, tppY)) return false;
+bool Button::MouseDown(MouseButton button, int shiftState, MousePoint point,
+                       const Density& density) {
+  if (!OverLabel1(point, density)) return false;
   heldButtons_ |= static_cast<int>(button);
   if (button == MouseButton::Left) leftPressedOnLabel_ = true;
   Label1_MouseDown(button, shiftState, static_cast<float>(point.x), static_cast<float>(point.y));
   return true;
 }
 
-bool Button::MouseUp(MouseButton button, int shiftState, MousePoint point, float tppX, float tppY) {
+bool Button::MouseUp(MouseButton button, int shiftState, MousePoint point, const Density& density) {
   if ((heldButtons_ & static_cast<int>(button)) == 0) return false;
   // One release ends the press of every held button: a release that never comes (taken by a
   // modal box the click opened) cannot keep the mouse.
   const bool clicked =
-      button == MouseButton::Left && leftPressedOnLabel_ && OverLabel1(point, tppX, tppY);
+      button == MouseButton::Left && leftPressedOnLabel_ && OverLabel1(point, density);
   heldButtons_ = 0;
   leftPressedOnLabel_ = false;
   // Release, then click: the bevel has risen before the container hears of the click.
@@ -108,9 +107,9 @@ void Button::LoseCapture() {
   SetLines(kRaised);
 }
 
-void Button::Paint(Canvas& canvas, int originX, int originY, float tppX, float tppY) const {
-  const auto px = [tppX](int twips) { return TwipsToPixels(static_cast<float>(twips), tppX); };
-  const auto py = [tppY](int twips) { return TwipsToPixels(static_cast<float>(twips), tppY); };
+void Button::Paint(Canvas& canvas, int originX, int originY, const Density& density) const {
+  const auto px = [&density](int twips) { return density.PixelsX(twips); };
+  const auto py = [&density](int twips) { return density.PixelsY(twips); };
   const PixelRect area{originX, originY, originX + px(width_), originY + py(height_)};
   canvas.FillRect(area, ResolveColor(kBackColor));
   for (std::size_t k = 0; k < kLines.size(); ++k) {
@@ -124,7 +123,7 @@ void Button::Paint(Canvas& canvas, int originX, int originY, float tppX, float t
                         originY + py(kLabel1.top + kLabel1.height)};
   const PixelRect clip{label.left, label.top, std::min(label.right, area.right),
                        std::min(label.bottom, area.bottom)};
-  canvas.DrawText(label, clip, label1Caption_, TextFontAt(kLabel1Font, tppY),
+  canvas.DrawText(label, clip, label1Caption_, TextFontAt(kLabel1Font, density.Y()),
                   ResolveColor(kLabel1Color), Alignment::Center);
 }
 

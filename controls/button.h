@@ -11,6 +11,7 @@
 #include "controls/color.h"
 #include "controls/mouse.h"
 #include "controls/property_bag.h"
+#include "controls/twips.h"
 
 namespace drel {
 
@@ -64,10 +65,10 @@ class Button {
   // Called after each effective size change, for a container that follows the size.
   std::function<void(int width, int height)> sizeChanged;
 
-  // Mouse input in pixels relative to the control's top-left corner, with the twips per pixel
-  // the control is laid out at. Returns whether the control took the event.
-  bool MouseDown(MouseButton button, int shiftState, MousePoint point, float tppX, float tppY);
-  bool MouseUp(MouseButton button, int shiftState, MousePoint point, float tppX, float tppY);
+  // Mouse input in pixels relative to the control's top-left corner, at the density the control
+  // is laid out at. Returns whether the control took the event.
+  bool MouseDown(MouseButton button, int shiftState, MousePoint point, const Density& density);
+  bool MouseUp(MouseButton button, int shiftState, MousePoint point, const Density& density);
   // Whether a press on the caption holds the mouse until a release.
   bool HasCapture() const { return heldButtons_ != 0; }
   // The mouse buttons held since a press on the caption, as MouseButton bits.
@@ -77,18 +78,23 @@ class Button {
   void LoseCapture();
 
   // Paints at origin (device pixels), clipped to the control's own area.
-  void Paint(Canvas& canvas, int originX, int originY, float tppX, float tppY) const;
+  void Paint(Canvas& canvas, int originX, int originY, const Density& density) const;
 
-  // The platform's handlers.
-  void Label1_MouseDown(MouseButton button, int shiftState, float x, float y);
-  void Label1_MouseUp(MouseButton button, int shiftState, float x, float y);
-  void Label1_Click();
-  void UserControl_Resize();
+  // Runs what a click of the caption runs: the container's Click.
+  void Click() { Label1_Click(); }
+
+  // The container's handlers: loading and saving the persisted caption.
   void UserControl_ReadProperties(const PropertyBag& PropBag);
   void UserControl_WriteProperties(PropertyBag& PropBag) const;
 
  private:
-  bool OverLabel1(MousePoint point, float tppX, float tppY) const;
+  // The control's own handlers, run from the mouse and size entry points above.
+  void Label1_MouseDown(MouseButton button, int shiftState, float x, float y);
+  void Label1_MouseUp(MouseButton button, int shiftState, float x, float y);
+  void Label1_Click();
+  void UserControl_Resize();
+
+  bool OverLabel1(MousePoint point, const Density& density) const;
   void SetLines(const LineColors& colors);
 
   Container container_;

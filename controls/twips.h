@@ -50,4 +50,22 @@ AxisDensity DensityFromDpi(double dotsPerInch, std::string_view source);
 // From a dpi given as text (the X resource Xft.dpi), which may not be a number at all.
 AxisDensity DensityFromSetting(std::string_view text, std::string_view source);
 
+// A screen's density as the layout is drawn at: twips per pixel on each axis, each one usable,
+// with the 96-dpi value standing in for one that is not. Checked once, where it is made.
+class Density {
+ public:
+  Density() = default;  // 96 dpi
+  Density(float twipsPerPixelX, float twipsPerPixelY)
+      : x_(TwipsPerPixelOrDefault(twipsPerPixelX)), y_(TwipsPerPixelOrDefault(twipsPerPixelY)) {}
+
+  float X() const { return x_; }
+  float Y() const { return y_; }
+  std::int32_t PixelsX(int twips) const { return TwipsToPixels(static_cast<float>(twips), x_); }
+  std::int32_t PixelsY(int twips) const { return TwipsToPixels(static_cast<float>(twips), y_); }
+
+ private:
+  float x_ = kDefaultTwipsPerPixel;
+  float y_ = kDefaultTwipsPerPixel;
+};
+
 }  // namespace drel

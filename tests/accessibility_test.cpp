@@ -36,7 +36,7 @@ struct Fixture {
 
   explicit Fixture(float tpp = 15) {
     platform.density = {tpp, tpp};
-    form = std::make_unique<ShapedForm>(platform);
+    form = std::make_unique<ShapedForm>(platform, platform.Draws());
     form->Start();
     view = std::make_unique<AccessibleForm>(*form);
     platform.calls.clear();
@@ -117,7 +117,7 @@ TEST(AccessibleTree, ValuesAreTheLabelsCaptionsAsTheGameGoesOn) {
   EXPECT_EQ(f.Child(kMoney).value, "230");
   // A display's child is the one showing its text.
   for (Display d : {Display::lbl1, Display::lbl2, Display::lbl3, Display::lblMoney}) {
-    f.form->WriteText(d, testing::DisplayName(d));
+    f.form->SetText(d, testing::DisplayName(d));
     EXPECT_EQ(f.Child(AccessibleForm::ChildOf(d)).value, testing::DisplayName(d));
   }
 }

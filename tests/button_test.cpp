@@ -24,9 +24,11 @@ struct ButtonFixture : ::testing::Test {
       nullptr}};
 
   bool Press(MouseButton b, int x, int y, int shiftState = 0) {
-    return button.MouseDown(b, shiftState, {x, y}, kTpp, kTpp);
+    return button.MouseDown(b, shiftState, {x, y}, Density(kTpp, kTpp));
   }
-  bool Release(MouseButton b, int x, int y) { return button.MouseUp(b, 0, {x, y}, kTpp, kTpp); }
+  bool Release(MouseButton b, int x, int y) {
+    return button.MouseUp(b, 0, {x, y}, Density(kTpp, kTpp));
+  }
   bool Sunken() const { return button.Lines() == Button::kSunken; }
 };
 
@@ -122,9 +124,10 @@ class ButtonPress : public ::testing::TestWithParam<PressCase> {};
 
 TEST_P(ButtonPress, AnyMouseButtonSinksAndItsReleaseRaises) {
   Button button;
-  ASSERT_TRUE(button.MouseDown(GetParam().button, GetParam().shiftState, {30, 20}, kTpp, kTpp));
+  ASSERT_TRUE(
+      button.MouseDown(GetParam().button, GetParam().shiftState, {30, 20}, Density(kTpp, kTpp)));
   EXPECT_EQ(button.Lines(), Button::kSunken);
-  ASSERT_TRUE(button.MouseUp(GetParam().button, 0, {30, 20}, kTpp, kTpp));
+  ASSERT_TRUE(button.MouseUp(GetParam().button, 0, {30, 20}, Density(kTpp, kTpp)));
   EXPECT_EQ(button.Lines(), Button::kRaised);
 }
 INSTANTIATE_TEST_SUITE_P(
@@ -195,8 +198,8 @@ TEST_F(ButtonFixture, TheTopStripTakesNoMouse) {
   }
   EXPECT_TRUE(Press(MouseButton::Left, 36, 8));
   Release(MouseButton::Left, 36, 8);
-  EXPECT_FALSE(button.MouseDown(MouseButton::Left, 0, {36, 9}, 12, 12));
-  EXPECT_TRUE(button.MouseDown(MouseButton::Left, 0, {36, 10}, 12, 12));
+  EXPECT_FALSE(button.MouseDown(MouseButton::Left, 0, {36, 9}, Density(12, 12)));
+  EXPECT_TRUE(button.MouseDown(MouseButton::Left, 0, {36, 10}, Density(12, 12)));
   EXPECT_EQ(heard, (std::vector<std::string>{"click (raised)"}));
 }
 
@@ -210,7 +213,7 @@ TEST_F(ButtonFixture, PaintsPanelBevelThenCaption) {
   button.SetCaption("Exit");
   Press(MouseButton::Left, 36, 20);
   RecordingCanvas canvas;
-  button.Paint(canvas, 158, 196, kTpp, kTpp);
+  button.Paint(canvas, 158, 196, Density(kTpp, kTpp));
   EXPECT_EQ(
       canvas.calls,
       (std::vector<std::string>{

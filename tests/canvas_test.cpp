@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace drel {
 namespace {
 
@@ -33,6 +35,20 @@ TEST(TextFontAt, GivesTheEmHeightInPixelsAtTheLayoutsDensity) {
   EXPECT_EQ(TextFontAt(small, 10).pixels, 16.5) << "144 dpi";
   EXPECT_EQ(TextFontAt({"Arial", 48, 700}, 15).pixels, 64);
   EXPECT_THROW(TextFontAt(small, 0), TwipsError);
+}
+
+TEST(Density, KeepsAUsableScreenAndPutsTheDefaultForOneThatGivesNoPixels) {
+  const Density screen(12, 10);
+  EXPECT_EQ(screen.X(), 12);
+  EXPECT_EQ(screen.Y(), 10);
+  EXPECT_EQ(screen.PixelsX(4095), 341);
+  EXPECT_EQ(screen.PixelsY(4080), 408);
+  for (float bad : {0.0f, -15.0f, std::numeric_limits<float>::quiet_NaN(),
+                    std::numeric_limits<float>::infinity(), 1e-9f}) {
+    const Density d(bad, bad);
+    EXPECT_EQ(d.X(), kDefaultTwipsPerPixel) << bad;
+    EXPECT_EQ(d.Y(), kDefaultTwipsPerPixel) << bad;
+  }
 }
 
 }  // namespace

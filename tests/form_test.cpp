@@ -29,7 +29,7 @@ struct FormFixture {
 
   explicit FormFixture(float tpp = 15) {
     platform.density = {tpp, tpp};
-    form = std::make_unique<ShapedForm>(platform);
+    form = std::make_unique<ShapedForm>(platform, platform.Draws());
     form->Start();
     platform.calls.clear();
   }
@@ -55,7 +55,7 @@ struct FormFixture {
     if (Called("move")) return "Form_MouseDown";
     if (Called("box 'Are you sure you want a new game?'")) return "Command1_Click";
     if (Called("box 'Are you sure you want to quit?'")) return "Command2_Click";
-    if (form->ReadText(Display::lbl1) == "1") return "lblArm_Click";
+    if (form->Text(Display::lbl1) == "1") return "lblArm_Click";
     return platform.calls.empty() ? "nothing" : "other";
   }
 };
@@ -133,13 +133,13 @@ TEST(FormRouting, KnobNeedsTheLeftButtonPressedAndReleasedOverIt) {
   FormFixture f;
   f.platform.randoms = {RandomFor(5), RandomFor(5), RandomFor(6)};
   f.ClickOn(kArm, MouseButton::Right);
-  EXPECT_EQ(f.form->ReadText(Display::lbl1), "0");
+  EXPECT_EQ(f.form->Text(Display::lbl1), "0");
   f.form->MouseDown(MouseButton::Left, 0, CentreOf(kArm));
   f.form->MouseUp(MouseButton::Left, 0, {150, 120});  // released on a reel
-  EXPECT_EQ(f.form->ReadText(Display::lbl1), "0");
+  EXPECT_EQ(f.form->Text(Display::lbl1), "0");
   f.ClickOn(kArm);
-  EXPECT_EQ(f.form->ReadText(Display::lbl1), "5");
-  EXPECT_EQ(f.form->ReadText(Display::lblMoney), "110");
+  EXPECT_EQ(f.form->Text(Display::lbl1), "5");
+  EXPECT_EQ(f.form->Text(Display::lblMoney), "110");
 }
 
 TEST(FormRouting, APressOnACaptionIsCapturedUntilRelease) {
@@ -148,7 +148,7 @@ TEST(FormRouting, APressOnACaptionIsCapturedUntilRelease) {
   EXPECT_EQ(f.form->Command1().Lines(), Button::kSunken);
   f.form->MouseUp(MouseButton::Left, 0, CentreOf(kArm));  // over the knob: still the button's
   EXPECT_EQ(f.form->Command1().Lines(), Button::kRaised);
-  EXPECT_EQ(f.form->ReadText(Display::lbl1), "0");
+  EXPECT_EQ(f.form->Text(Display::lbl1), "0");
   EXPECT_FALSE(f.Called("box"));
 }
 
@@ -201,7 +201,7 @@ class MouseSequence : public ::testing::TestWithParam<Case> {
   ShapedForm& form() { return *f.form; }
   Outcome Run(const std::vector<Step>& steps) {
     f.platform.calls.clear();
-    const std::string before = form().ReadText(Display::lblMoney);
+    const std::string before = form().Text(Display::lblMoney);
     const int drawnBefore = f.platform.randoms.Drawn();
     for (const Step& s : steps) {
       switch (s.act) {
@@ -394,7 +394,7 @@ TEST(FormCursor, TheArrowShowsWhileABoxIsOpen) {
 
 TEST(FormStartUp, AppliesTheOutlineBeforeShowingAndStartsWithTheDesignTexts) {
   RecordingPlatform platform;
-  ShapedForm form(platform);
+  ShapedForm form(platform, platform.Draws());
   EXPECT_TRUE(platform.calls.empty()) << "created hidden";
   form.Start();
   EXPECT_EQ(platform.calls, (std::vector<std::string>{"shape", "place 375,248 273x272", "show"}));
@@ -411,7 +411,7 @@ TEST(FormStartUp, AppliesTheOutlineBeforeShowingAndStartsWithTheDesignTexts) {
 TEST(FormStartUp, UnusableDensityFallsBackTo96Dpi) {
   RecordingPlatform platform;
   platform.density = {0, -1};
-  ShapedForm form(platform);
+  ShapedForm form(platform, platform.Draws());
   form.Start();
   EXPECT_EQ(form.PixelWidth(), 273);
   EXPECT_EQ(form.PixelHeight(), 272);
@@ -442,7 +442,7 @@ TEST(FormStartUp, CentredWhenItFitsElseTheKnobStaysOnTheScreen) {
     RecordingPlatform platform;
     platform.density = {c.tpp, c.tpp};
     platform.screen = c.screen;
-    ShapedForm form(platform);
+    ShapedForm form(platform, platform.Draws());
     form.Start();
     const PixelRect knob = form.ControlRect(3);
     const PixelRect r = c.expected;
@@ -457,7 +457,7 @@ TEST(FormStartUp, CentredWhenItFitsElseTheKnobStaysOnTheScreen) {
 TEST(FormStartUp, UnequalAxesScaleEachOnItsOwn) {
   RecordingPlatform platform;
   platform.density = {15, 12};
-  ShapedForm form(platform);
+  ShapedForm form(platform, platform.Draws());
   form.Start();
   EXPECT_EQ(form.PixelWidth(), 273);
   EXPECT_EQ(form.PixelHeight(), 340);
@@ -540,7 +540,7 @@ TEST(FormGame, AWholeGameThroughTheWindow) {
   // A spin with a pair, then three of a kind answered OK.
   p.randoms = {RandomFor(3), RandomFor(8), RandomFor(3), RandomFor(7), RandomFor(7), RandomFor(7)};
   f.ClickOn(kArm);
-  EXPECT_EQ(f.form->ReadText(Display::lblMoney), "110");
+  EXPECT_EQ(f.form->Text(Display::lblMoney), "110");
   p.calls.clear();
   p.answers = {mb::kIdOk};
   f.ClickOn(kArm);
@@ -548,17 +548,16 @@ TEST(FormGame, AWholeGameThroughTheWindow) {
             (std::vector<std::string>{"repaint", "repaint", "repaint", "repaint", "repaint",
                                       "repaint", "box 'DRELPOT!' 0 ''", "repaint"}))
       << "every write is shown at once";
-  EXPECT_EQ(f.form->ReadText(Display::lblMoney), "240");
+  EXPECT_EQ(f.form->Text(Display::lblMoney), "240");
   // New Game answered No, then Yes.
   p.answers = {mb::kIdNo};
   f.ClickOn(kCommand1);
   EXPECT_EQ(p.calls.back(), "show");
-  EXPECT_EQ(f.form->ReadText(Display::lbl1), "7");
+  EXPECT_EQ(f.form->Text(Display::lbl1), "7");
   p.answers = {mb::kIdYes};
   f.ClickOn(kCommand1);
-  for (Display d : {Display::lbl1, Display::lbl2, Display::lbl3})
-    EXPECT_EQ(f.form->ReadText(d), "0");
-  EXPECT_EQ(f.form->ReadText(Display::lblMoney), "100");
+  for (Display d : {Display::lbl1, Display::lbl2, Display::lbl3}) EXPECT_EQ(f.form->Text(d), "0");
+  EXPECT_EQ(f.form->Text(Display::lblMoney), "100");
   // Exit answered Yes.
   p.answers = {mb::kIdYes};
   f.ClickOn(kCommand2);

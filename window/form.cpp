@@ -51,8 +51,34 @@ bool TakesMouse(Kind kind) {
   return kind == Kind::BevelButton || kind == Kind::Label || kind == Kind::Picture;
 }
 
-TwipsPerPixel Usable(TwipsPerPixel tpp) {
-  return {TwipsPerPixelOrDefault(tpp.x), TwipsPerPixelOrDefault(tpp.y)};
+// The screen's density, asked for once: the platform may report a setting it could not use.
+Density DensityOf(const TwipsPerPixel& screen) {
+  return {screen.x, screen.y};
+}
+
+// Each control's pixels at a density: a picture at its own size, a line as its pen covers it.
+std::array<PixelRect, kControls.size()> LayOut(const Density& density) {
+  std::array<PixelRect, kControls.size()> rects;
+  for (std::size_t k = 0; k < kControls.size(); ++k) {
+    const ControlDesign& d = kControls[k];
+    const int left = density.PixelsX(d.left);
+    const int top = density.PixelsY(d.top);
+    switch (d.kind) {
+      case Kind::Picture: {
+        const PictureSize size = SizeOf(d.picture);
+        rects[k] = {left, top, left + size.width, top + size.height};
+        break;
+      }
+      case Kind::Line:
+        rects[k] = PenLine(density.PixelsX(d.x1), density.PixelsY(d.y1), density.PixelsX(d.x2),
+                           density.PixelsY(d.y2), d.lineWidth);
+        break;
+      default:
+        rects[k] = {left, top, left + density.PixelsX(d.width), top + density.PixelsY(d.height)};
+        break;
+    }
+  }
+  return rects;
 }
 
 PixelRect Inset(const PixelRect& r, int by) {
@@ -89,11 +115,13 @@ PixelRect PlaceOnScreen(const PixelRect& screen, int width, int height, const Pi
   return {x, y, x + width, y + height};
 }
 
-ShapedForm::ShapedForm(FormPlatform& platform)
+ShapedForm::ShapedForm(FormPlatform& platform, RandomValues random)
     : platform_(platform),
-      tpp_(Usable(platform.ScreenTwipsPerPixel())),
-      pixelWidth_(TwipsToPixels(static_cast<float>(kForm.width), tpp_.x)),
-      pixelHeight_(TwipsToPixels(static_cast<float>(kForm.height), tpp_.y)),
+      random_(std::move(random)),
+      density_(DensityOf(platform.ScreenTwipsPerPixel())),
+      pixelWidth_(density_.PixelsX(kForm.width)),
+      pixelHeight_(density_.PixelsY(kForm.height)),
+      rects_(LayOut(density_)),
       command1_(Button::Container{[this] { Command1_Click(*this); }, nullptr,
                                   [this] { platform_.RepaintNow(); }}),
       command2_(Button::Container{[this] { Command2_Click(*this); }, nullptr,
@@ -114,7 +142,7 @@ void ShapedForm::Start() {
 }
 
 void ShapedForm::Form_Load() {
-  const MachineOutline shapes = ComputeMachineOutline(tpp_.x, tpp_.y);
+  const MachineOutline shapes = ComputeMachineOutline(density_.X(), density_.Y());
   PortableRegionApi regions;
   outline_ = BuildMachineRegion(regions, shapes);  // the same pixels, for routing the mouse
   platform_.SetWindowRegion(shapes);
@@ -143,7 +171,7 @@ bool ShapedForm::Click(std::size_t number) {
   }
   Button* button = ButtonAt(number);
   if (button == nullptr) return false;
-  button->Label1_Click();
+  button->Click();
   return true;
 }
 
@@ -154,15 +182,7 @@ std::string ShapedForm::Caption(std::size_t number) const {
 }
 
 PixelRect ShapedForm::ControlRect(std::size_t number) const {
-  const ControlDesign& d = Design(number);
-  const int left = TwipsToPixels(static_cast<float>(d.left), tpp_.x);
-  const int top = TwipsToPixels(static_cast<float>(d.top), tpp_.y);
-  if (d.kind == Kind::Picture) {
-    const PictureSize size = SizeOf(d.picture);  // pictures keep their own size
-    return {left, top, left + size.width, top + size.height};
-  }
-  return {left, top, left + TwipsToPixels(static_cast<float>(d.width), tpp_.x),
-          top + TwipsToPixels(static_cast<float>(d.height), tpp_.y)};
+  return rects_[number - 1];
 }
 
 std::optional<std::size_t> ShapedForm::HitTest(MousePoint point) const {
@@ -197,8 +217,7 @@ MousePoint ShapedForm::ToButton(std::size_t number, MousePoint point) const {
 void ShapedForm::MouseDown(MouseButton button, int shiftState, MousePoint point) {
   if (capturedButton_ != 0) {
     // A further press while a button holds the mouse goes to that button.
-    CapturingButton().MouseDown(button, shiftState, ToButton(capturedButton_, point), tpp_.x,
-                                tpp_.y);
+    CapturingButton().MouseDown(button, shiftState, ToButton(capturedButton_, point), density_);
     return;
   }
   // A second left press means the release of the first never reached the window.
@@ -206,7 +225,7 @@ void ShapedForm::MouseDown(MouseButton button, int shiftState, MousePoint point)
   const auto hit = HitTest(point);
   if (!hit) return;
   if (Button* target = ButtonAt(*hit)) {
-    if (target->MouseDown(button, shiftState, ToButton(*hit, point), tpp_.x, tpp_.y)) {
+    if (target->MouseDown(button, shiftState, ToButton(*hit, point), density_)) {
       capturedButton_ = *hit;
     }
     return;
@@ -230,7 +249,7 @@ void ShapedForm::MouseUp(MouseButton button, int shiftState, MousePoint point) {
     const MousePoint local = ToButton(capturedButton_, point);
     capturedButton_ = 0;
     // A release of a button it never saw pressed ends its press all the same.
-    if (!target.MouseUp(button, shiftState, local, tpp_.x, tpp_.y)) target.LoseCapture();
+    if (!target.MouseUp(button, shiftState, local, density_)) target.LoseCapture();
     return;
   }
   if (armClicked) lblArm_Click(*this);
@@ -276,7 +295,7 @@ void ShapedForm::Paint(Canvas& canvas) const {
   // The buttons are child windows, above everything painted on the window's surface.
   for (std::size_t number : {kCommand1, kCommand2}) {
     const PixelRect r = ControlRect(number);
-    ButtonAt(number)->Paint(canvas, r.left, r.top, tpp_.x, tpp_.y);
+    ButtonAt(number)->Paint(canvas, r.left, r.top, density_);
   }
 }
 
@@ -294,11 +313,7 @@ void ShapedForm::PaintControl(Canvas& canvas, std::size_t number) const {
       canvas.FillRect(rect, ResolveColor(d.lineColor));
       break;
     case Kind::Line:
-      canvas.FillRect(PenLine(TwipsToPixels(static_cast<float>(d.x1), tpp_.x),
-                              TwipsToPixels(static_cast<float>(d.y1), tpp_.y),
-                              TwipsToPixels(static_cast<float>(d.x2), tpp_.x),
-                              TwipsToPixels(static_cast<float>(d.y2), tpp_.y), d.lineWidth),
-                      ResolveColor(d.lineColor));
+      canvas.FillRect(rect, ResolveColor(d.lineColor));
       break;
     case Kind::BevelButton:
       break;
@@ -314,7 +329,7 @@ void ShapedForm::PaintLabel(Canvas& canvas, const ControlDesign& d, const PixelR
     PaintSunkenEdge(canvas, rect);
     textArea = Inset(rect, 2);
   }
-  canvas.DrawText(textArea, textArea, caption, TextFontAt(d.font, tpp_.y),
+  canvas.DrawText(textArea, textArea, caption, TextFontAt(d.font, density_.Y()),
                   ResolveColor(d.foreColor), d.alignment);
 }
 

@@ -1,6 +1,7 @@
 // ShapedForm: the main window as a platform-free model. It holds the machine's state in its
 // labels' captions, paints itself through a Canvas, routes the mouse among its controls and wires
-// the events to the rules. A front end only draws, forwards input and supplies FormPlatform.
+// the events to the rules, whose operations it supplies on a face of its own that only the rules
+// see. A front end only draws, forwards input and supplies FormPlatform.
 #pragma once
 
 #include <array>
@@ -11,6 +12,7 @@
 #include "controls/button.h"
 #include "controls/canvas.h"
 #include "controls/mouse.h"
+#include "controls/twips.h"
 #include "game/operations.h"
 #include "window/layout.h"
 #include "window/platform.h"
@@ -23,22 +25,17 @@ namespace drel {
 // pixels) stays on the screen; a window too large to see whole still plays.
 PixelRect PlaceOnScreen(const PixelRect& screen, int width, int height, const PixelRect& keep);
 
-class ShapedForm : public RuleOperations {
+class ShapedForm : private RuleOperations {
  public:
   // Created hidden, with its controls made from the layout and the buttons' captions loaded.
-  explicit ShapedForm(FormPlatform& platform);
+  ShapedForm(FormPlatform& platform, RandomValues random);
 
   // The rest of start-up: Form_Load, centring, showing, the focus on Command1.
   void Start();
 
-  // The rules' operations on the labels and the window.
-  std::string ReadText(Display display) const override;
-  void WriteText(Display display, std::string_view text) override;
-  float RandomValue() override { return platform_.RandomValue(); }
-  // A modal box takes the mouse: every press in progress ends and the arrow shows.
-  int MessageBox(std::string_view text, int flags, std::string_view title) override;
-  void EndProgram() override { platform_.EndProgram(); }
-  void ShowMainWindow() override { platform_.ShowWindow(); }
+  // What a display shows; setting it shows the new text at once, as a spin's writes do.
+  std::string Text(Display display) const { return ReadText(display); }
+  void SetText(Display display, std::string_view text) { WriteText(display, text); }
 
   // Mouse input in device pixels from the window's top-left corner.
   void MouseDown(MouseButton button, int shiftState, MousePoint point);
@@ -58,7 +55,7 @@ class ShapedForm : public RuleOperations {
   // The window's outer size in pixels and its outline, at the density it was laid out for.
   int PixelWidth() const { return pixelWidth_; }
   int PixelHeight() const { return pixelHeight_; }
-  TwipsPerPixel Density() const { return tpp_; }
+  const drel::Density& LayoutDensity() const { return density_; }
 
   // Which control a point belongs to: its number in the stacking order (1 front-most), 0 for
   // the window's own surface, nothing outside the outline.
@@ -69,11 +66,20 @@ class ShapedForm : public RuleOperations {
   const Button& Command2() const { return command2_; }
   std::string_view FocusedControl() const { return focused_; }
 
+ private:
+  // The rules' operations on the labels and the window.
+  std::string ReadText(Display display) const override;
+  void WriteText(Display display, std::string_view text) override;
+  float RandomValue() override { return random_(); }
+  // A modal box takes the mouse: every press in progress ends and the arrow shows.
+  int MessageBox(std::string_view text, int flags, std::string_view title) override;
+  void EndProgram() override { platform_.EndProgram(); }
+  void ShowMainWindow() override { platform_.ShowWindow(); }
+
   // The handlers of the window's own events.
   void Form_Load();
   void Form_MouseDown(MouseButton button, int shiftState, float x, float y);
 
- private:
   Button* ButtonAt(std::size_t number);
   const Button* ButtonAt(std::size_t number) const;
   Button& CapturingButton();  // while capturedButton_ names one
@@ -84,9 +90,11 @@ class ShapedForm : public RuleOperations {
                   const std::string& caption) const;
 
   FormPlatform& platform_;
-  TwipsPerPixel tpp_;
+  RandomValues random_;
+  drel::Density density_;
   int pixelWidth_;
   int pixelHeight_;
+  std::array<PixelRect, kControls.size()> rects_;  // by number - 1, laid out once
   std::array<std::string, kControls.size()> captions_;
   Button command1_;
   Button command2_;

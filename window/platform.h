@@ -1,8 +1,10 @@
 // What a front end supplies to the main window: drawing on request, the window's shape, the
-// system move, the cursor, showing, message boxes, ending, randomness, the screen's density, and
-// the news of a changed text for assistive technology.
+// system move, the cursor, showing, message boxes, ending, the screen's density, and the news of
+// a changed text for assistive technology. The randomness comes in through the form's
+// constructor, from whoever owns the source.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "controls/canvas.h"
@@ -12,6 +14,9 @@
 namespace drel {
 
 enum class Cursor { Arrow, Hand };
+
+// Uniform values in [0, 1) for the reels: RandomSource::Next in the program, a script in tests.
+using RandomValues = std::function<float()>;
 
 struct TwipsPerPixel {
   float x = 15;
@@ -42,7 +47,6 @@ class FormPlatform {
   virtual void SetCursor(Cursor cursor) = 0;
   virtual int MessageBox(std::string_view text, int flags, std::string_view title) = 0;
   virtual void EndProgram() = 0;
-  virtual float RandomValue() = 0;
 };
 
 }  // namespace drel

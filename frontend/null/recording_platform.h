@@ -68,7 +68,10 @@ class RecordingPlatform : public FormPlatform {
     ended = true;
     calls.push_back("end");
   }
-  float RandomValue() override { return randoms.Next(); }
+  // The form's random values: this platform's script.
+  RandomValues Draws() {
+    return [this] { return randoms.Next(); };
+  }
 };
 
 // A canvas that records drawing calls as text.

@@ -120,10 +120,8 @@ QString FromView(std::string_view text) {
 
 }  // namespace
 
-DrelWindow::DrelWindow(RandomFunction random)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
-      random_(std::move(random)),
-      pictures_(Pictures::Load()) {
+DrelWindow::DrelWindow(RandomValues random)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), pictures_(Pictures::Load()) {
   setWindowTitle(FromView(kForm.caption));
   // Read by our own icon reader, far cheaper than the toolkit's image plugins, so the window
   // manager has the icon when the window first maps.
@@ -135,7 +133,7 @@ DrelWindow::DrelWindow(RandomFunction random)
   transparentOutside_ = TransparencyShows();
   if (transparentOutside_) setAttribute(Qt::WA_TranslucentBackground);
   setMouseTracking(true);  // the hand cursor follows the pointer over the knob
-  form_ = std::make_unique<ShapedForm>(static_cast<FormPlatform&>(*this));
+  form_ = std::make_unique<ShapedForm>(static_cast<FormPlatform&>(*this), std::move(random));
   setFixedSize(form_->PixelWidth(), form_->PixelHeight());
 }
 

@@ -19,8 +19,7 @@ namespace drel::qt {
 
 class DrelWindow final : public QWidget, private FormPlatform {
  public:
-  using RandomFunction = std::function<float()>;
-  explicit DrelWindow(RandomFunction random);
+  explicit DrelWindow(RandomValues random);
   ~DrelWindow() override;
 
   // Start-up: load, shape, centre, show.
@@ -49,13 +48,11 @@ class DrelWindow final : public QWidget, private FormPlatform {
   void SetCursor(Cursor cursor) override;
   int MessageBox(std::string_view text, int flags, std::string_view title) override;
   void EndProgram() override;
-  float RandomValue() override { return random_(); }
 
   void FollowDrag(QPoint globalPosition);
   // Something else took the mouse: a modal box, or the focus went elsewhere.
   void LoseMouse();
 
-  RandomFunction random_;
   Pictures pictures_;
   std::optional<QCursor> hand_;
   std::unique_ptr<ShapedForm> form_;

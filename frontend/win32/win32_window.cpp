@@ -96,9 +96,8 @@ int ScreenDpi(int axis) {
 
 }  // namespace
 
-Win32Window::Win32Window(HINSTANCE instance, RandomFunction random)
+Win32Window::Win32Window(HINSTANCE instance, RandomValues random)
     : instance_(instance),
-      random_(std::move(random)),
       pictures_(instance),
       hand_(LoadCursorA(instance, MAKEINTRESOURCEA(kHandCursorId))),
       arrow_(LoadCursorA(nullptr, MAKEINTRESOURCEA(32512))),  // IDC_ARROW
@@ -117,7 +116,7 @@ Win32Window::Win32Window(HINSTANCE instance, RandomFunction random)
   const std::string caption(kForm.caption);
   window_ = CreateWindowExA(WS_EX_APPWINDOW, kClassName, caption.c_str(), WS_POPUP | WS_MINIMIZEBOX,
                             0, 0, 0, 0, nullptr, nullptr, instance, this);
-  form_ = std::make_unique<ShapedForm>(static_cast<FormPlatform&>(*this));
+  form_ = std::make_unique<ShapedForm>(static_cast<FormPlatform&>(*this), std::move(random));
   SetWindowPos(window_, nullptr, 0, 0, form_->PixelWidth(), form_->PixelHeight(),
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -361,7 +360,7 @@ void Win32Window::EndProgram() {
   ExitProcess(0);
 }
 
-int RunDrel(HINSTANCE instance, Win32Window::RandomFunction random) {
+int RunDrel(HINSTANCE instance, RandomValues random) {
   SetProcessDPIAware();  // lay out at the system's real dots per inch
   Win32Window window(instance, std::move(random));
   window.Start();

@@ -16,8 +16,7 @@ namespace drel::win32 {
 
 class Win32Window final : private FormPlatform {
  public:
-  using RandomFunction = std::function<float()>;
-  Win32Window(HINSTANCE instance, RandomFunction random);
+  Win32Window(HINSTANCE instance, RandomValues random);
   Win32Window(const Win32Window&) = delete;
   Win32Window& operator=(const Win32Window&) = delete;
   ~Win32Window() override;
@@ -50,10 +49,8 @@ class Win32Window final : private FormPlatform {
   void SetCursor(Cursor cursor) override;
   int MessageBox(std::string_view text, int flags, std::string_view title) override;
   void EndProgram() override;
-  float RandomValue() override { return random_(); }
 
   HINSTANCE instance_;
-  RandomFunction random_;
   HWND window_ = nullptr;
   Pictures pictures_;
   HCURSOR hand_;
@@ -69,6 +66,6 @@ class Win32Window final : private FormPlatform {
   bool ownMove_ = false;
 };
 
-int RunDrel(HINSTANCE instance, Win32Window::RandomFunction random);
+int RunDrel(HINSTANCE instance, RandomValues random);
 
 }  // namespace drel::win32

@@ -33,7 +33,7 @@ std::string Narrow(BSTR text) {
 class AccessibleObject : public ::testing::Test {
  protected:
   void SetUp() override {
-    form_ = std::make_unique<ShapedForm>(platform_);
+    form_ = std::make_unique<ShapedForm>(platform_, platform_.Draws());
     form_->Start();
     platform_.calls.clear();
     object_ = new AccessibleWindow(nullptr, [this] { return AccessibleForm(*form_); });
@@ -87,7 +87,7 @@ TEST_F(AccessibleObject, NamesRolesAndValuesInReadingOrder) {
   }
   EXPECT_EQ(Value(2), "0");
   EXPECT_EQ(Value(5), "100");
-  form_->WriteText(Display::lblMoney, "120");
+  form_->SetText(Display::lblMoney, "120");
   EXPECT_EQ(Value(5), "120") << "read afresh, never copied";
 }
 
