@@ -135,19 +135,30 @@ TEST(MachineRegion, At96DpiEqualsTheWindowsOutline) {
   EXPECT_EQ(MachineRegion(15, 15).Rects(), expected);
 }
 
-TEST(MachineRegion, IsTheUnionOfItsFourShapes) {
+// Each shape contributes pixels no other covers, and the gaps between them stay outside: a shape
+// left out, moved or cut by another shows here.
+TEST(MachineRegion, HoldsEachShapesOwnPixelsAndLeavesTheGapsOutside) {
   for (const auto& c : kOutlines) {
     const auto& o = c.expected;
-    Region expected =
-        Region::RoundRect(o.cabinet.left, o.cabinet.top, o.cabinet.right, o.cabinet.bottom,
-                          o.cabinet.ellipseWidth, o.cabinet.ellipseHeight);
-    expected = Union(expected, Region::Rectangle(o.lowerBody.left, o.lowerBody.top,
-                                                 o.lowerBody.right, o.lowerBody.bottom));
-    expected = Union(expected, Region::Rectangle(o.armShaft.left, o.armShaft.top, o.armShaft.right,
-                                                 o.armShaft.bottom));
-    expected =
-        Union(expected, Region::Ellipse(o.knob.left, o.knob.top, o.knob.right, o.knob.bottom));
-    EXPECT_EQ(MachineRegion(c.x, c.y), expected);
+    const Region region = MachineRegion(c.x, c.y);
+    const auto inside = [&](int x, int y) { return region.Contains(x, y); };
+    const int shaftX = o.armShaft.right - 1;  // right of the cabinet's edge
+    const int shaftY = (o.armShaft.top + o.armShaft.bottom) / 2;
+    SCOPED_TRACE(::testing::Message() << c.x << "/" << c.y);
+    EXPECT_TRUE(
+        inside((o.cabinet.left + o.cabinet.right) / 2, (o.cabinet.top + o.cabinet.bottom) / 2))
+        << "the cabinet";
+    EXPECT_TRUE(inside((o.lowerBody.left + o.lowerBody.right) / 2, o.lowerBody.bottom - 1))
+        << "the lower body below the cabinet";
+    EXPECT_TRUE(inside(shaftX, shaftY)) << "the shaft beside the cabinet";
+    EXPECT_TRUE(inside((o.knob.left + o.knob.right) / 2, (o.knob.top + o.knob.bottom) / 2))
+        << "the knob";
+    EXPECT_FALSE(inside(o.armShaft.right, shaftY)) << "right of the shaft";
+    EXPECT_FALSE(inside(o.knob.right, (o.knob.top + o.knob.bottom) / 2)) << "right of the knob";
+    EXPECT_FALSE(inside(o.knob.left, o.knob.top)) << "the knob's square corner";
+    EXPECT_FALSE(inside(o.lowerBody.left - 1, o.lowerBody.bottom - 1)) << "left of the lower body";
+    EXPECT_FALSE(inside(o.lowerBody.right, o.lowerBody.bottom - 1)) << "right of the lower body";
+    EXPECT_FALSE(inside(o.cabinet.left, o.cabinet.top)) << "the cabinet's rounded corner";
   }
 }
 

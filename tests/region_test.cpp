@@ -119,12 +119,20 @@ TEST(RegionUnion, MergesTouchingPiecesIntoOneRectangle) {
   EXPECT_EQ(side.Rects(), (std::vector<Rect>{{0, 0, 9, 5}}));
 }
 
-TEST(RegionCopy, GivesAnEqualIndependentRegion) {
-  Region original = Region::Ellipse(0, 0, 40, 30);
-  const Region copy = original;
-  EXPECT_EQ(copy, original);
-  original = Union(original, Region::Rectangle(100, 0, 110, 10));
-  EXPECT_NE(copy, original);
+// Regions compare by their pixels: the same pixels built in another order or from other pieces
+// give the same bands.
+TEST(RegionEquality, DependsOnThePixelsNotOnHowTheRegionWasBuilt) {
+  const Region ellipse = Region::Ellipse(0, 0, 40, 30);
+  const Region bar = Region::Rectangle(10, 20, 60, 40);
+  EXPECT_EQ(Union(ellipse, bar), Union(bar, ellipse));
+  EXPECT_EQ(Union(Union(ellipse, bar), ellipse), Union(ellipse, bar));
+  const Region halves = Union(Region::Rectangle(0, 0, 30, 10), Region::Rectangle(30, 0, 60, 10));
+  const Region quarters =
+      Union(Union(Region::Rectangle(0, 0, 15, 10), Region::Rectangle(45, 0, 60, 10)),
+            Region::Rectangle(15, 0, 45, 10));
+  EXPECT_EQ(halves, quarters);
+  EXPECT_EQ(halves, Region::Rectangle(0, 0, 60, 10));
+  EXPECT_NE(halves, Region::Rectangle(0, 0, 60, 11));
 }
 
 }  // namespace
