@@ -8,21 +8,12 @@
 
 #include "frontend/null/recording_platform.h"
 #include "game/operations.h"
+#include "window/layout.h"
 
 namespace drel::testing {
 
 inline const char* DisplayName(Display d) {
-  switch (d) {
-    case Display::lbl1:
-      return "lbl1";
-    case Display::lbl2:
-      return "lbl2";
-    case Display::lbl3:
-      return "lbl3";
-    case Display::lblMoney:
-      return "lblMoney";
-  }
-  return "?";
+  return ControlShowing(d).data();  // the layout's names are literals, so end in a null
 }
 
 class RecordingOperations : public RuleOperations {

@@ -93,17 +93,7 @@ std::optional<std::size_t> AccessibleForm::ChildAt(MousePoint point) const {
 }
 
 std::size_t AccessibleForm::ChildOf(Display display) {
-  switch (display) {
-    case Display::lbl1:
-      return ChildShowing("lbl1");
-    case Display::lbl2:
-      return ChildShowing("lbl2");
-    case Display::lbl3:
-      return ChildShowing("lbl3");
-    case Display::lblMoney:
-      return ChildShowing("lblMoney");
-  }
-  return ChildShowing("lblMoney");
+  return ChildShowing(ControlShowing(display));
 }
 
 }  // namespace drel

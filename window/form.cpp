@@ -15,23 +15,9 @@ namespace {
 constexpr std::size_t kCommand2 = ControlNumber("Command2");
 constexpr std::size_t kCommand1 = ControlNumber("Command1");
 constexpr std::size_t kLblArm = ControlNumber("lblArm");
-constexpr std::size_t kLblMoney = ControlNumber("lblMoney");
-constexpr std::size_t kLbl3 = ControlNumber("lbl3");
-constexpr std::size_t kLbl2 = ControlNumber("lbl2");
-constexpr std::size_t kLbl1 = ControlNumber("lbl1");
 
 constexpr std::size_t NumberOf(Display display) {
-  switch (display) {
-    case Display::lbl1:
-      return kLbl1;
-    case Display::lbl2:
-      return kLbl2;
-    case Display::lbl3:
-      return kLbl3;
-    case Display::lblMoney:
-      return kLblMoney;
-  }
-  return kLblMoney;
+  return FindControl(ControlShowing(display));
 }
 
 const ControlDesign& Design(std::size_t number) {

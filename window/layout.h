@@ -8,6 +8,7 @@
 #include "controls/canvas.h"
 #include "controls/color.h"
 #include "controls/property_bag.h"
+#include "game/operations.h"
 
 namespace drel {
 
@@ -105,6 +106,22 @@ consteval std::size_t ControlNumber(std::string_view name) {
   const std::size_t number = FindControl(name);
   if (number == 0) throw "no control of this name in the layout";
   return number;
+}
+
+// The label that shows each display, in the order of Display.
+inline constexpr std::array<std::string_view, 4> kDisplayControls = {"lbl1", "lbl2", "lbl3",
+                                                                     "lblMoney"};
+static_assert(
+    [] {
+      for (std::string_view name : kDisplayControls) {
+        if (FindControl(name) == 0) return false;
+      }
+      return true;
+    }(),
+    "every display is a control of the layout");
+
+constexpr std::string_view ControlShowing(Display display) {
+  return kDisplayControls[static_cast<std::size_t>(display)];
 }
 
 // The persisted records of the two bevel buttons, as the window's design data keeps them.
