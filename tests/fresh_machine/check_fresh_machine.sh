@@ -10,7 +10,9 @@
 #  5. builds the Debian package as the README says (build-dep, dpkg-buildpackage), installs it,
 #     sees the installed game open its window, and removes it;
 #  6. runs the test command's set-up (and the benchmarks' and the screenshot's) and finds every
-#     tool those commands call, and the Debian package's build dependencies.
+#     tool those commands call, and the Debian package's build dependencies; configures the
+#     test builds there and finds every program the build looks for, since a test whose program
+#     is missing would quietly not be there.
 # Needs root. Usage: check_fresh_machine.sh SOURCE_DIR [WORK_DIR]
 set -euo pipefail
 source_dir=$(cd "$1" && pwd)
@@ -204,7 +206,8 @@ tools=(cmake ctest cpack g++ make git clang-format
        wine wineboot wineserver
        desktop-file-validate appstreamcli dpkg-deb file wrestool icotool
        i686-w64-mingw32-objdump zip unzip
-       dbus-run-session python3 dpkg-buildpackage dh lintian man
+       dbus-run-session dbus-launch python3 dpkg-buildpackage dh lintian man
+       weston Xwayland weston-screenshooter
        debootstrap chroot unshare findmnt mount)
 missing=()
 for tool in "${tools[@]}"; do
@@ -217,4 +220,19 @@ in_root python3 -c 'import gi; gi.require_version("Atspi", "2.0"); from gi.repos
 as_user bash -c 'cd ~/drel && dpkg-checkbuilddeps' ||
   fail "the Debian package's build dependencies are not all installed"
 echo "   all ${#tools[@]} tools present, and the package's build dependencies"
+
+step "the test builds configure there and find every program they look for"
+as_user bash -c 'cd ~/drel && cmake --preset windows && cmake --preset default -DDREL_WINDOWS_BUILD=$PWD/build/windows' \
+  > "$work/configure.log" 2>&1 || { show "$work/configure.log"; fail "configuring the test builds failed"; }
+programs=$(grep -rhoE --include=CMakeLists.txt --include='*.cmake' --exclude-dir=build \
+  'find_program\([A-Za-z0-9_]+' "$root$home/drel" | sed 's/^find_program(//' | sort -u)
+[ -n "$programs" ] || fail "found no find_program in the build files"
+not_found=()
+for program in $programs; do
+  for cache in "$root$home"/drel/build/{default,windows}/CMakeCache.txt; do
+    if grep -q "^$program:FILEPATH=.*NOTFOUND$" "$cache"; then not_found+=("$program"); fi
+  done
+done
+[ ${#not_found[@]} -eq 0 ] || fail "the test builds did not find: ${not_found[*]}"
+echo "   found:" $programs
 echo "fresh machine: ok"
