@@ -103,7 +103,7 @@ class Game {
     const auto found = session_.WaitForWindow([this](const XSession::TopLevel& t) {
       return t.title == "Drel" && t.width == width_ && t.height == height_;
     });
-    if (!found) throw std::runtime_error("the game's window did not appear");
+    if (!found) throw std::runtime_error(WhyNoWindow());
     window_ = *found;
     // Painted: the first reel's grey shows.
     const bool painted =
@@ -180,6 +180,21 @@ class Game {
   }
 
  private:
+  // What there was instead of the game's window: whether the program still runs, and the windows.
+  std::string WhyNoWindow() {
+    std::string why = "the game's window did not appear (";
+    if (process_->Running()) {
+      why += "the program still runs";
+    } else {
+      why += "the program ended with status " + std::to_string(process_->WaitForExit(0ms).value());
+    }
+    why += "); mapped windows:";
+    for (const auto& t : session_.MappedTopLevels()) {
+      why += " \"" + t.title + "\" " + std::to_string(t.width) + "x" + std::to_string(t.height);
+    }
+    return why;
+  }
+
   XSession session_;
   std::optional<Process> process_;
   XSession::TopLevel window_{};

@@ -147,7 +147,7 @@ void XSession::SetRootColor(unsigned long rgb) {
 void XSession::StartWindowManager() {
   windowManager_.emplace(std::vector<std::string>{"openbox", "--sm-disable"}, Environment());
   const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
-  WaitUntil([&] {
+  const bool managing = WaitUntil([&] {
     Atom type;
     int format;
     unsigned long count, after;
@@ -158,6 +158,7 @@ void XSession::StartWindowManager() {
     if (data != nullptr) XFree(data);
     return ready;
   });
+  if (!managing) throw std::runtime_error("the window manager did not start");
 }
 
 std::vector<XSession::TopLevel> XSession::MappedTopLevels() {
