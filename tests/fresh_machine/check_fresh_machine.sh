@@ -207,7 +207,7 @@ tools=(cmake ctest cpack g++ make git clang-format
        desktop-file-validate appstreamcli dpkg-deb file wrestool icotool
        i686-w64-mingw32-objdump zip unzip
        dbus-run-session dbus-launch python3 dpkg-buildpackage dh lintian man
-       weston Xwayland weston-screenshooter
+       weston Xwayland weston-screenshooter picom
        debootstrap chroot unshare findmnt mount)
 missing=()
 for tool in "${tools[@]}"; do
