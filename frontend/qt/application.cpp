@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <xcb/xcb.h>
 #include <QApplication>
+#include <QEvent>
 #include <thread>
 
 #include <cstdio>
@@ -59,6 +60,26 @@ void StartNoSessionBus() {
   qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }
 
+// Holds the window's first paint, and nothing before it, until the font configuration is read:
+// the window is mapped meanwhile.
+class FontConfigurationBeforeFirstPaint final : public QObject {
+ public:
+  explicit FontConfigurationBeforeFirstPaint(std::thread reading) : reading_(std::move(reading)) {}
+  ~FontConfigurationBeforeFirstPaint() override { Wait(); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) Wait();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  void Wait() {
+    if (reading_.joinable()) reading_.join();
+  }
+  std::thread reading_;
+};
+
 }  // namespace
 
 int RunDrel(int argc, char** argv, std::function<float()> random) {
@@ -77,9 +98,10 @@ int RunDrel(int argc, char** argv, std::function<float()> random) {
   QApplication::setApplicationName("Drel");
   QApplication::setDesktopFileName("io.drel.Drel");
   InstallAccessibility();
+  FontConfigurationBeforeFirstPaint fontConfigurationRead(std::move(fontConfiguration));
   DrelWindow window(std::move(random));
+  window.installEventFilter(&fontConfigurationRead);
   window.Start();
-  if (fontConfiguration.joinable()) fontConfiguration.join();  // before the first paint
   return QApplication::exec();
 }
 
