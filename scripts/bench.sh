@@ -24,7 +24,9 @@ xvfb-run -a -s "-screen 0 1024x768x24 -noreset" build/bench/bench/click_latency 
 echo
 echo "## Whole processes (Xvfb, alternating runs, timed by the X server's events)"
 b=build/bench
-build/bench/bench/startup_harness "$runs" "Drel=$b/frontend/qt/drel" "Qt floor=$b/bench/baseline_window" \
+# On a session bus of their own, as on a desktop: without one, each toolkit program would have
+# D-Bus launch a bus at start-up, or not, as it chooses.
+dbus-run-session -- build/bench/bench/startup_harness "$runs" "Drel=$b/frontend/qt/drel" "Qt floor=$b/bench/baseline_window" \
   "Qt floor + text=$b/bench/baseline_window_text" "Xlib floor=$b/bench/floor_xlib $PWD/assets" \
   -- "$prefix" "Drel.exe=build/bench-windows/frontend/win32/Drel.exe" \
   "Win32 floor=build/bench-windows/bench/baseline_win32.exe" 2>/dev/null

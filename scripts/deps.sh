@@ -65,6 +65,7 @@ bench=(
   libxdamage-dev
   libxft-dev
   libfontconfig-dev
+  dbus-daemon
   xvfb
   xauth
   g++-mingw-w64-i686-posix
