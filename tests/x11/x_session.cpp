@@ -146,19 +146,38 @@ void XSession::SetRootColor(unsigned long rgb) {
 
 void XSession::StartWindowManager() {
   windowManager_.emplace(std::vector<std::string>{"openbox", "--sm-disable"}, Environment());
-  const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
-  const bool managing = WaitUntil([&] {
-    Atom type;
-    int format;
-    unsigned long count, after;
+  if (!WindowManagerAnswers()) throw std::runtime_error("the window manager did not start");
+}
+
+// The manager names itself on the root before its event loop runs, and a window mapped in
+// between can stay unmapped for good. It answers a request for a window's frame extents only
+// from that loop, so an answer shows it manages windows from then on. The request is repeated
+// until then: one sent before the manager took the root goes to no one.
+bool XSession::WindowManagerAnswers() {
+  const Window root = DefaultRootWindow(display_);
+  const Window probe = XCreateSimpleWindow(display_, root, 0, 0, 1, 1, 0, 0, 0);
+  const Atom request = XInternAtom(display_, "_NET_REQUEST_FRAME_EXTENTS", False);
+  const Atom extents = XInternAtom(display_, "_NET_FRAME_EXTENTS", False);
+  const bool answered = WaitUntil([&] {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = probe;
+    event.xclient.message_type = request;
+    event.xclient.format = 32;
+    XSendEvent(display_, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(display_, False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False, XA_WINDOW, &type,
-                       &format, &count, &after, &data);
-    const bool ready = data != nullptr && count == 1;
+    XGetWindowProperty(display_, probe, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count,
+                       &after, &data);
     if (data != nullptr) XFree(data);
-    return ready;
+    return count == 4;
   });
-  if (!managing) throw std::runtime_error("the window manager did not start");
+  XDestroyWindow(display_, probe);
+  XSync(display_, False);
+  return answered;
 }
 
 std::vector<XSession::TopLevel> XSession::MappedTopLevels() {

@@ -97,6 +97,7 @@ class XSession {
   void RequestClose(Window window);
 
  private:
+  bool WindowManagerAnswers();
   int number_ = -1;
   std::optional<Process> server_;
   std::optional<Process> windowManager_;
