@@ -18,23 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/win32/automation_values.h"
+
 namespace {
 
-VARIANT Child(LONG id) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_I4;
-  v.lVal = id;
-  return v;
-}
-
-std::string Narrow(BSTR text) {
-  std::string out;
-  for (UINT k = 0; text != nullptr && k < SysStringLen(text); ++k) {
-    out.push_back(static_cast<char>(text[k]));
-  }
-  return out;
-}
+using drel::testing::Child;
+using drel::testing::Narrow;
 
 const char* RoleName(const VARIANT& role) {
   if (role.vt != VT_I4) return "?";

@@ -9,26 +9,14 @@
 
 #include "frontend/null/recording_platform.h"
 #include "tests/recording_operations.h"
+#include "tests/win32/automation_values.h"
 #include "window/form.h"
 
 namespace drel::win32 {
 namespace {
 
-VARIANT Child(LONG id) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_I4;
-  v.lVal = id;
-  return v;
-}
-
-std::string Narrow(BSTR text) {
-  std::string out;
-  for (UINT k = 0; text != nullptr && k < SysStringLen(text); ++k) {
-    out.push_back(static_cast<char>(text[k]));
-  }
-  return out;
-}
+using drel::testing::Child;
+using drel::testing::Narrow;
 
 class AccessibleObject : public ::testing::Test {
  protected:

@@ -17,22 +17,18 @@
 
 #include "controls/canvas.h"
 #include "tests/png_file.h"
+#include "tests/text_file.h"
 #include "tests/x11/x_session.h"
 #include "window/outline.h"
 
 namespace drel::xtest {
 namespace {
 
+using testing::ReadFile;
+
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // weston with Xwayland and a plain background, in a runtime folder of its own.
 class Weston {

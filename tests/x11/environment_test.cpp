@@ -17,10 +17,13 @@
 #include <vector>
 
 #include "controls/twips.h"
+#include "tests/text_file.h"
 #include "tests/x11/x_session.h"
 
 namespace drel::xtest {
 namespace {
+
+using testing::ReadFile;
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -42,13 +45,6 @@ class TempDir {
  private:
   fs::path path_;
 };
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The lines of the program's own, which begin "drel:"; the toolkit's warnings are not ours.
 std::vector<std::string> OwnLines(const std::string& text) {

@@ -17,21 +17,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/text_file.h"
 #include "tests/x11/game_fixture.h"
 
 namespace drel::xtest {
 namespace {
 
+using testing::ReadFile;
+
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The AT-SPI probe left running: each question is one line in, one line of texts out.
 class TextReader {
