@@ -257,11 +257,11 @@ void CompareIdle(const Program& program, const Program& floor) {
       program.name.c_str(), a.cpuMs, a.wakeUps, floor.name.c_str(), b.cpuMs, b.wakeUps);
 }
 
-Program Parse(const std::string& spec, const std::vector<std::string>& launcher,
+Program Parse(const std::string& argument, const std::vector<std::string>& launcher,
               const std::vector<std::string>& settings) {
-  const auto equals = spec.find('=');
-  Program program{spec.substr(0, equals), launcher, settings};
-  std::istringstream words(spec.substr(equals + 1));  // the program, then its arguments
+  const auto equals = argument.find('=');
+  Program program{argument.substr(0, equals), launcher, settings};
+  std::istringstream words(argument.substr(equals + 1));  // the program, then its arguments
   for (std::string word; words >> word;) program.argv.push_back(word);
   return program;
 }
