@@ -45,6 +45,17 @@ std::string Value(const std::string& name) {
   return "(no " + name + ")";
 }
 
+// The last value change a reader heard was the money's, its source already showing the new value.
+void ExpectTheMoneyHeardLastAt(const CommandOutput& heard, const std::string& money) {
+  ASSERT_EQ(heard.status, 0) << "no value change of the money";
+  ASSERT_FALSE(heard.lines.empty());
+  const std::vector<std::string> last = Fields(heard.lines.back());
+  ASSERT_GE(last.size(), 5u);
+  EXPECT_EQ(last[0], "object:property-change:accessible-value");
+  EXPECT_EQ(last[2], "Money");
+  EXPECT_EQ(last[3], money) << "the event's source already shows the new balance";
+}
+
 class AccessibleGame : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -66,6 +77,10 @@ class AccessibleGame : public ::testing::Test {
     const CommandOutput r = Probe({"boxes"});
     EXPECT_EQ(r.status, 0) << "no message box in the tree";
     return r.lines;
+  }
+  bool BoxShows(const std::string& text) {
+    const std::vector<std::string> texts = BoxTexts();
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
   }
 
  private:
@@ -113,8 +128,7 @@ TEST_F(AccessibleGame, TheKnobsActionSpinsAndTheTopPrizeBoxIsReadThenNewGameAsks
   Start(96, "444");
   ASSERT_EQ(Probe({"act", "Pull the arm"}).status, 0);
   ASSERT_TRUE(game().WaitForBox()) << "the top prize opens its box";
-  const std::vector<std::string> prize = BoxTexts();
-  EXPECT_NE(std::find(prize.begin(), prize.end(), "DRELPOT!"), prize.end());
+  EXPECT_TRUE(BoxShows("DRELPOT!"));
   for (const char* reel : {"Left reel", "Middle reel", "Right reel"}) EXPECT_EQ(Value(reel), "4");
   EXPECT_EQ(Value("Money"), "130") << "three pairs paid before the box";
   game().AnswerWithEnter();
@@ -122,9 +136,7 @@ TEST_F(AccessibleGame, TheKnobsActionSpinsAndTheTopPrizeBoxIsReadThenNewGameAsks
 
   ASSERT_EQ(Probe({"act", "New Game"}).status, 0);
   ASSERT_TRUE(game().WaitForBox()) << "New Game asks first";
-  const std::vector<std::string> question = BoxTexts();
-  EXPECT_NE(std::find(question.begin(), question.end(), "Are you sure you want a new game?"),
-            question.end());
+  EXPECT_TRUE(BoxShows("Are you sure you want a new game?"));
   game().AnswerWithEnter();  // Yes
   EXPECT_TRUE(WaitForValue("Money", "100"));
   EXPECT_EQ(Value("Left reel"), "0");
@@ -132,14 +144,7 @@ TEST_F(AccessibleGame, TheKnobsActionSpinsAndTheTopPrizeBoxIsReadThenNewGameAsks
 
 TEST_F(AccessibleGame, ASpinAnnouncesTheNewMoney) {
   Start(96, "112");
-  const CommandOutput r = Probe({"watch", "Money", "Pull the arm"});
-  ASSERT_EQ(r.status, 0) << "no value change of the money";
-  ASSERT_FALSE(r.lines.empty());
-  const std::vector<std::string> last = Fields(r.lines.back());
-  ASSERT_GE(last.size(), 5u);
-  EXPECT_EQ(last[0], "object:property-change:accessible-value");
-  EXPECT_EQ(last[2], "Money");
-  EXPECT_EQ(last[3], "110") << "the event's source already shows the new balance";
+  ExpectTheMoneyHeardLastAt(Probe({"watch", "Money", "Pull the arm"}), "110");
 }
 
 TEST_F(AccessibleGame, ANewGameAnnouncesTheMoneyBackAtItsStart) {
@@ -149,14 +154,7 @@ TEST_F(AccessibleGame, ANewGameAnnouncesTheMoneyBackAtItsStart) {
   // The question waits for the player: the reader listens meanwhile.
   auto heard = std::async(std::launch::async, [] { return Probe({"watch", "Money", "New Game"}); });
   game().AnswerWithEnter();  // Yes
-  const CommandOutput r = heard.get();
-  ASSERT_EQ(r.status, 0) << "no value change of the money";
-  ASSERT_FALSE(r.lines.empty());
-  const std::vector<std::string> last = Fields(r.lines.back());
-  ASSERT_GE(last.size(), 5u);
-  EXPECT_EQ(last[0], "object:property-change:accessible-value");
-  EXPECT_EQ(last[2], "Money");
-  EXPECT_EQ(last[3], "100");
+  ExpectTheMoneyHeardLastAt(heard.get(), "100");
 }
 
 TEST_F(AccessibleGame, RequestsNamingNoElementFindNoneAndTheGameGoesOn) {
@@ -174,9 +172,7 @@ TEST_F(AccessibleGame, ExitsActionAsksAndYesEndsTheGame) {
   Start(96, "");
   ASSERT_EQ(Probe({"act", "Exit"}).status, 0);
   ASSERT_TRUE(game().WaitForBox()) << "Exit asks first";
-  const std::vector<std::string> question = BoxTexts();
-  EXPECT_NE(std::find(question.begin(), question.end(), "Are you sure you want to quit?"),
-            question.end());
+  EXPECT_TRUE(BoxShows("Are you sure you want to quit?"));
   game().AnswerWithEnter();  // Yes
   EXPECT_EQ(game().process().WaitForExit(30s), 0);
 }
