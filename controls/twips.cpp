@@ -58,10 +58,6 @@ double PointsToPixels(double points, float twipsPerPixel) {
   return points * 20.0 / static_cast<double>(twipsPerPixel);
 }
 
-float TwipsPerPixelFromDpi(double dotsPerInch) {
-  return DensityFromDpi(dotsPerInch, {}).twipsPerPixel;
-}
-
 namespace {
 
 std::string Notice(std::string_view source, std::string_view read) {

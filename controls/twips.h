@@ -35,9 +35,6 @@ float TwipsPerPixelOrDefault(float twipsPerPixel);
 // A size in points (20 twips each) in pixels, unrounded: a font's em height.
 double PointsToPixels(double points, float twipsPerPixel);
 
-// 1440 / dots per inch for a dpi in the range above, else the 96-dpi value.
-float TwipsPerPixelFromDpi(double dotsPerInch);
-
 // One axis's density taken from the display settings.
 struct AxisDensity {
   float twipsPerPixel = kDefaultTwipsPerPixel;

@@ -67,15 +67,15 @@ TEST(TwipsToPixels, RejectsValuesThatGiveNoPixels) {
 }
 
 TEST(TwipsPerPixel, UnusableScreenValuesFallBackTo96Dpi) {
-  EXPECT_EQ(TwipsPerPixelFromDpi(96), 15.0f);
-  EXPECT_EQ(TwipsPerPixelFromDpi(120), 12.0f);
-  EXPECT_EQ(TwipsPerPixelFromDpi(144), 10.0f);
+  EXPECT_EQ(DensityFromDpi(96, "").twipsPerPixel, 15.0f);
+  EXPECT_EQ(DensityFromDpi(120, "").twipsPerPixel, 12.0f);
+  EXPECT_EQ(DensityFromDpi(144, "").twipsPerPixel, 10.0f);
   for (double dpi : {0.0, -96.0, std::nan(""), std::numeric_limits<double>::infinity(), 1e12}) {
-    EXPECT_EQ(TwipsPerPixelFromDpi(dpi), 15.0f) << dpi;
+    EXPECT_EQ(DensityFromDpi(dpi, "").twipsPerPixel, 15.0f) << dpi;
   }
   EXPECT_EQ(TwipsPerPixelOrDefault(0), 15.0f);
   EXPECT_EQ(TwipsPerPixelOrDefault(12), 12.0f);
-  EXPECT_NO_THROW(MachineRegion(TwipsPerPixelFromDpi(1e12), 15));
+  EXPECT_NO_THROW(MachineRegion(DensityFromDpi(1e12, "").twipsPerPixel, 15));
 }
 
 // Densities from display settings: only what a real desktop uses (48 to 480 dpi) is taken.
