@@ -92,8 +92,7 @@ bool Button::MouseUp(MouseButton button, int shiftState, MousePoint point, const
   // modal box the click opened) cannot keep the mouse.
   const bool clicked =
       button == MouseButton::Left && leftPressedOnLabel_ && OverLabel1(point, density);
-  heldButtons_ = 0;
-  leftPressedOnLabel_ = false;
+  ForgetPress();
   // Release, then click: the bevel has risen before the container hears of the click.
   Label1_MouseUp(button, shiftState, static_cast<float>(point.x), static_cast<float>(point.y));
   if (clicked) Label1_Click();
@@ -102,9 +101,13 @@ bool Button::MouseUp(MouseButton button, int shiftState, MousePoint point, const
 
 void Button::LoseCapture() {
   if (heldButtons_ == 0) return;
+  ForgetPress();
+  SetLines(kRaised);
+}
+
+void Button::ForgetPress() {
   heldButtons_ = 0;
   leftPressedOnLabel_ = false;
-  SetLines(kRaised);
 }
 
 void Button::Paint(Canvas& canvas, int originX, int originY, const Density& density) const {

@@ -96,6 +96,8 @@ class Button {
 
   bool OverLabel1(MousePoint point, const Density& density) const;
   void SetLines(const LineColors& colors);
+  // No button held any more: the capture and a pending click end together.
+  void ForgetPress();
 
   Container container_;
   std::string label1Caption_{kDefaultCaption};
