@@ -19,18 +19,8 @@ namespace {
 
 constexpr std::size_t kTitle = 0, kLeftReel = 1, kMoney = 4, kNewGame = 5, kExit = 6, kKnob = 7;
 
-// A platform whose message boxes can run a test's code while they are open.
-class BoxHookPlatform : public RecordingPlatform {
- public:
-  std::function<void()> whileOpen;
-  int MessageBox(std::string_view text, int flags, std::string_view title) override {
-    if (whileOpen) whileOpen();
-    return RecordingPlatform::MessageBox(text, flags, title);
-  }
-};
-
 struct Fixture {
-  BoxHookPlatform platform;
+  RecordingPlatform platform;
   std::unique_ptr<ShapedForm> form;
   std::unique_ptr<AccessibleForm> view;
 
@@ -189,7 +179,7 @@ TEST(AccessibleActions, NoActionRunsWhileAQuestionIsOpen) {
   // The mouse cannot reach the window behind a box; an action must not spin under it either.
   Fixture f;
   std::vector<bool> taken;
-  f.platform.whileOpen = [&] {
+  f.platform.whileBoxOpen = [&] {
     for (std::size_t index : {kKnob, kNewGame, kExit}) taken.push_back(f.view->DoAction(index));
   };
   f.platform.randoms = {RandomFor(6), RandomFor(6), RandomFor(6)};
@@ -197,7 +187,7 @@ TEST(AccessibleActions, NoActionRunsWhileAQuestionIsOpen) {
   ASSERT_TRUE(f.view->DoAction(kKnob));
   EXPECT_EQ(taken, (std::vector<bool>{false, false, false}));
   EXPECT_EQ(f.Child(kMoney).value, "230") << "one spin paid, nothing else ran";
-  f.platform.whileOpen = nullptr;
+  f.platform.whileBoxOpen = nullptr;
   f.platform.randoms = {RandomFor(1), RandomFor(2), RandomFor(3)};
   EXPECT_TRUE(f.view->DoAction(kKnob)) << "taken again once the box is answered";
   EXPECT_EQ(f.Child(kLeftReel).value, "1");
