@@ -20,10 +20,6 @@ QRect ToQRect(const PixelRect& r) {
   return QRect(r.left, r.top, r.Width(), r.Height());
 }
 
-}  // namespace
-
-namespace {
-
 std::int32_t Read32(const uchar* at) {
   return static_cast<std::int32_t>(
       static_cast<std::uint32_t>(at[0]) | (static_cast<std::uint32_t>(at[1]) << 8) |

@@ -19,10 +19,9 @@ struct Screen {
 
 // The default screen of the toolkit's connection, the one named in DISPLAY.
 Screen DefaultScreen() {
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  // Off X (the offscreen platform) the interface may be there without a connection.
-  if (x11 == nullptr || x11->connection() == nullptr) return {};
-  Screen s{x11->connection()};
+  xcb_connection_t* connection = Connection();
+  if (connection == nullptr) return {};
+  Screen s{connection};
   char* host = nullptr;
   int display = 0;
   if (xcb_parse_display(nullptr, &host, &display, &s.number) == 0) s.number = 0;

@@ -1,13 +1,21 @@
-// Replies from xcb, which the caller frees with free().
+// The toolkit's xcb connection, and replies from xcb, which the caller frees with free().
 #pragma once
 
 #include <xcb/xcb.h>
+#include <QGuiApplication>
 
 #include <cstdlib>
 #include <memory>
 #include <string_view>
 
 namespace drel::qt {
+
+// Null unless the program runs on X with a connection: off X (the offscreen platform) the
+// toolkit may offer the X interface without one.
+inline xcb_connection_t* Connection() {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 == nullptr ? nullptr : x11->connection();
+}
 
 struct FreeDeleter {
   void operator()(void* p) const { std::free(p); }
