@@ -210,10 +210,12 @@ std::vector<std::string> ProcessesMarked(const std::string& mark) {
 // Ends the game as a player does: Exit, then Yes.
 void ExitByTheButton(XSession& session, const XSession::TopLevel& window) {
   session.Click(window.x + 190, window.y + 214);  // Exit's caption at 96 dpi
-  ASSERT_TRUE(session.WaitForWindow([&](const XSession::TopLevel& t) {
-    return t.window != window.window;
-  })) << "no question";
-  std::this_thread::sleep_for(300ms);
+  const auto question =
+      session.WaitForWindow([&](const XSession::TopLevel& t) { return t.window != window.window; });
+  ASSERT_TRUE(question) << "no question";
+  // Return answers the question once it holds the keyboard.
+  ASSERT_TRUE(session.WaitUntil([&] { return session.HasInputFocus(question->window); }))
+      << "the question never took the keyboard";
   session.Key("Return");
 }
 

@@ -145,13 +145,6 @@ std::vector<Spin> Spins(int count) {
   return spins;
 }
 
-bool HasKeyboard(XSession& session, Window window) {
-  Window focus = 0;
-  int revert = 0;
-  XGetInputFocus(session.display(), &focus, &revert);
-  return focus == window;
-}
-
 // The address sanitizer keeps freed memory in its own heap, which grows by megabytes over the
 // soak while the accessibility bridge is on (by as much with no quarantine at all): the resident
 // memory there measures the sanitizer, not the program. The release build's run of this test
@@ -201,7 +194,7 @@ TEST(Soak, AThousandSpinsPayExactlyWhatTheirReelsShowAndMemoryStaysFlat) {
     if (s.Triple()) {
       const auto box = game.WaitForBox();
       ASSERT_TRUE(box) << "three of a kind opens a box";
-      ASSERT_TRUE(session.WaitUntil([&] { return HasKeyboard(session, box->window); }))
+      ASSERT_TRUE(session.WaitUntil([&] { return session.HasInputFocus(box->window); }))
           << "the box never took the keyboard";
       session.Key("Return");
       ASSERT_TRUE(game.WaitForNoBox()) << "the box stayed open";
@@ -233,7 +226,7 @@ TEST(Soak, AThousandSpinsPayExactlyWhatTheirReelsShowAndMemoryStaysFlat) {
   game.ClickAt(190, 214);  // Exit's caption
   const auto question = game.WaitForBox();
   ASSERT_TRUE(question);
-  ASSERT_TRUE(session.WaitUntil([&] { return HasKeyboard(session, question->window); }));
+  ASSERT_TRUE(session.WaitUntil([&] { return session.HasInputFocus(question->window); }));
   session.Key("Return");  // Yes
   EXPECT_EQ(game.process().WaitForExit(30s), 0);
   const std::string written = ReadFile(errors);
