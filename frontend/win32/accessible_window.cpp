@@ -74,6 +74,10 @@ std::optional<AccessibleElement> AccessibleWindow::Element(const VARIANT& child)
   return accessibility_().Child(*index);
 }
 
+HRESULT AccessibleWindow::NoElement() const {
+  return accessibility_ ? E_INVALIDARG : RPC_E_DISCONNECTED;
+}
+
 HRESULT AccessibleWindow::QueryInterface(REFIID id, void** object) {
   if (object == nullptr) return E_POINTER;
   if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDispatch) ||
@@ -146,7 +150,7 @@ HRESULT AccessibleWindow::get_accName(VARIANT child, BSTR* name) {
   if (name == nullptr) return E_INVALIDARG;
   *name = nullptr;
   const auto element = Element(child);
-  if (!element) return accessibility_ ? E_INVALIDARG : RPC_E_DISCONNECTED;
+  if (!element) return NoElement();
   return ToBstr(element->name, name);
 }
 
@@ -154,13 +158,13 @@ HRESULT AccessibleWindow::get_accValue(VARIANT child, BSTR* value) {
   if (value == nullptr) return E_INVALIDARG;
   *value = nullptr;
   const auto element = Element(child);
-  if (!element) return accessibility_ ? E_INVALIDARG : RPC_E_DISCONNECTED;
+  if (!element) return NoElement();
   if (element->role != AccessibleRole::ReadOnlyText) return DISP_E_MEMBERNOTFOUND;
   return ToBstr(element->value, value);
 }
 
 HRESULT AccessibleWindow::get_accDescription(VARIANT child, BSTR* description) {
-  if (!Element(child)) return accessibility_ ? E_INVALIDARG : RPC_E_DISCONNECTED;
+  if (!Element(child)) return NoElement();
   return NoText(description);
 }
 
@@ -168,7 +172,7 @@ HRESULT AccessibleWindow::get_accRole(VARIANT child, VARIANT* role) {
   if (role == nullptr) return E_INVALIDARG;
   on_demand::InitVariant(role);
   const auto element = Element(child);
-  if (!element) return accessibility_ ? E_INVALIDARG : RPC_E_DISCONNECTED;
+  if (!element) return NoElement();
   SetChild(role, ToRole(element->role));
   return S_OK;
 }
@@ -177,7 +181,7 @@ HRESULT AccessibleWindow::get_accState(VARIANT child, VARIANT* state) {
   if (state == nullptr) return E_INVALIDARG;
   on_demand::InitVariant(state);
   const auto element = Element(child);
-  if (!element) return accessibility_ ? E_INVALIDARG : RPC_E_DISCONNECTED;
+  if (!element) return NoElement();
   LONG bits = IsWindowVisible(window_) ? 0 : STATE_SYSTEM_INVISIBLE;
   if (element->role == AccessibleRole::ReadOnlyText || element->role == AccessibleRole::Label) {
     bits |= STATE_SYSTEM_READONLY;
@@ -187,7 +191,7 @@ HRESULT AccessibleWindow::get_accState(VARIANT child, VARIANT* state) {
 }
 
 HRESULT AccessibleWindow::get_accHelp(VARIANT child, BSTR* help) {
-  if (!Element(child)) return accessibility_ ? E_INVALIDARG : RPC_E_DISCONNECTED;
+  if (!Element(child)) return NoElement();
   return NoText(help);
 }
 
@@ -195,13 +199,13 @@ HRESULT AccessibleWindow::get_accHelpTopic(BSTR* file, VARIANT child, LONG* topi
   if (file == nullptr || topic == nullptr) return E_INVALIDARG;
   *file = nullptr;
   *topic = 0;
-  if (!Element(child)) return accessibility_ ? E_INVALIDARG : RPC_E_DISCONNECTED;
+  if (!Element(child)) return NoElement();
   return S_FALSE;
 }
 
 HRESULT AccessibleWindow::get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) {
   // The game is played with the mouse: nothing has a key.
-  if (!Element(child)) return accessibility_ ? E_INVALIDARG : RPC_E_DISCONNECTED;
+  if (!Element(child)) return NoElement();
   return NoText(shortcut);
 }
 
@@ -223,13 +227,13 @@ HRESULT AccessibleWindow::get_accDefaultAction(VARIANT child, BSTR* action) {
   if (action == nullptr) return E_INVALIDARG;
   *action = nullptr;
   const auto element = Element(child);
-  if (!element) return accessibility_ ? E_INVALIDARG : RPC_E_DISCONNECTED;
+  if (!element) return NoElement();
   if (element->action.empty()) return DISP_E_MEMBERNOTFOUND;
   return ToBstr(element->action, action);
 }
 
 HRESULT AccessibleWindow::accSelect(LONG, VARIANT child) {
-  if (!Element(child)) return accessibility_ ? E_INVALIDARG : RPC_E_DISCONNECTED;
+  if (!Element(child)) return NoElement();
   return DISP_E_MEMBERNOTFOUND;
 }
 
@@ -240,7 +244,7 @@ HRESULT AccessibleWindow::accLocation(LONG* left, LONG* top, LONG* width, LONG* 
   }
   *left = *top = *width = *height = 0;
   const auto element = Element(child);
-  if (!element) return accessibility_ ? E_INVALIDARG : RPC_E_DISCONNECTED;
+  if (!element) return NoElement();
   POINT origin{element->bounds.left, element->bounds.top};
   ClientToScreen(window_, &origin);
   *left = origin.x;
@@ -253,7 +257,7 @@ HRESULT AccessibleWindow::accLocation(LONG* left, LONG* top, LONG* width, LONG* 
 HRESULT AccessibleWindow::accNavigate(LONG direction, VARIANT start, VARIANT* end) {
   if (end == nullptr) return E_INVALIDARG;
   on_demand::InitVariant(end);
-  if (!Element(start)) return accessibility_ ? E_INVALIDARG : RPC_E_DISCONNECTED;
+  if (!Element(start)) return NoElement();
   const auto index = ChildIndex(start);
   LONG to = 0;  // no element there
   switch (direction) {
@@ -299,7 +303,7 @@ HRESULT AccessibleWindow::accHitTest(LONG x, LONG y, VARIANT* child) {
 
 HRESULT AccessibleWindow::accDoDefaultAction(VARIANT child) {
   const auto element = Element(child);
-  if (!element) return accessibility_ ? E_INVALIDARG : RPC_E_DISCONNECTED;
+  if (!element) return NoElement();
   if (element->action.empty()) return DISP_E_MEMBERNOTFOUND;
   PostMessageA(window_, kRunAccessibleAction, static_cast<WPARAM>(child.lVal - 1), 0);
   return S_OK;

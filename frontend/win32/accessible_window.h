@@ -68,6 +68,8 @@ class AccessibleWindow final : public IAccessible {
   ~AccessibleWindow() = default;  // through Release only
   // The element a child id names, or nothing for an id that names none.
   std::optional<AccessibleElement> Element(const VARIANT& child) const;
+  // What a request naming no element gets: its id is unknown, or the window has gone.
+  HRESULT NoElement() const;
 
   LONG references_ = 1;
   HWND window_;

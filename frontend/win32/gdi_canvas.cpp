@@ -1,7 +1,6 @@
 // GDI drawing; the pictures are built in as decoded bitmaps, so nothing is decoded at start-up.
 #include "frontend/win32/gdi_canvas.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>

@@ -1,7 +1,6 @@
 // Adapting the form to a Win32 window.
 #include "frontend/win32/win32_window.h"
 
-#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>

@@ -4,7 +4,6 @@
 
 #include "frontend/win32/windows_api.h"
 
-#include <functional>
 #include <memory>
 
 #include "frontend/win32/accessible_window.h"
