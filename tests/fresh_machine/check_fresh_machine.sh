@@ -185,7 +185,7 @@ in_root env DEBIAN_FRONTEND=noninteractive bash -c "cd $home/drel && apt-get bui
   > "$work/build-dep.log" 2>&1 || { show "$work/build-dep.log"; fail "apt-get build-dep . failed"; }
 as_user bash -c 'cd ~/drel && dpkg-buildpackage -us -uc -b' > "$work/package.log" 2>&1 ||
   { show "$work/package.log"; fail "dpkg-buildpackage -us -uc -b failed"; }
-in_root env DEBIAN_FRONTEND=noninteractive bash -c "cd $home/drel && apt-get install -y ../drel_1.00_\$(dpkg --print-architecture).deb" \
+in_root env DEBIAN_FRONTEND=noninteractive bash -c "cd $home/drel && apt-get install -y ../drel_\$(dpkg-parsechangelog -S Version)_\$(dpkg --print-architecture).deb" \
   > "$work/package-install.log" 2>&1 || { show "$work/package-install.log"; fail "installing the package failed"; }
 play_until_window "$work/package-play.log" 600 drel ||
   { show "$work/package-play.log"; fail "the installed game opened no window"; }

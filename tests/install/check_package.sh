@@ -51,17 +51,18 @@ second=$!
 wait "$first"
 wait "$second"
 arch=$(dpkg --print-architecture)
-deb=$work/one/drel_1.00_${arch}.deb
-[ -f "$deb" ] || fail "no drel_1.00_${arch}.deb"
+version=$(dpkg-parsechangelog -l "$source/debian/changelog" -S Version)
+deb=$work/one/drel_${version}_${arch}.deb
+[ -f "$deb" ] || fail "no drel_${version}_${arch}.deb"
 for package in drel drel-dbgsym; do
-  a=$(sha256sum <"$work/one/${package}_1.00_${arch}.deb")
-  b=$(sha256sum <"$work/second/build/path/${package}_1.00_${arch}.deb")
+  a=$(sha256sum <"$work/one/${package}_${version}_${arch}.deb")
+  b=$(sha256sum <"$work/second/build/path/${package}_${version}_${arch}.deb")
   [ "$a" = "$b" ] || fail "two builds of ${package} differ"
 done
 echo "package built twice, the same bytes: $(cut -c1-16 <<<"$a")…"
 
 # Lintian at its default level: any error or warning fails; informational tags are shown.
-report=$(lintian --display-info --fail-on error,warning "$work/one/drel_1.00_${arch}.changes" 2>/dev/null) ||
+report=$(lintian --display-info --fail-on error,warning "$work/one/drel_${version}_${arch}.changes" 2>/dev/null) ||
   fail "lintian:"$'\n'"$report"
 echo "lintian: no errors or warnings${report:+; informational:}"
 [ -z "$report" ] || echo "$report"

@@ -3,7 +3,7 @@
 #   check_release.sh manifest DREL_EXE   the embedded manifest and each of its four parts
 #   check_release.sh icons DREL_EXE      the file icon's images and the window's one image
 #   check_release.sh header DREL_EXE     stripped, no time stamp, Vista subsystem, TSAWARE, ASLR, DEP
-#   check_release.sh archive DREL_EXE RELEASE_ZIP   the release archive's files
+#   check_release.sh archive DREL_EXE RELEASE_ZIP VERSION   the release archive's files
 set -euo pipefail
 part=$1
 exe=$2
@@ -96,7 +96,7 @@ header() {
 }
 
 archive() {
-  local zip=$1
+  local zip=$1 version=$2
   # Exactly the three files, the program as built, Windows text files, one date.
   [ "$(unzip -Z1 "$zip" | tr '\n' ' ')" = "Drel.exe README.txt LICENSE.txt " ] ||
     fail "archive holds: $(unzip -Z1 "$zip" | tr '\n' ' ')"
@@ -107,7 +107,7 @@ archive() {
     crlf=$(unzip -p "$zip" "$text" | grep -c $'\r$' || true)
     [ "$lines" -gt 0 ] && [ "$lines" = "$crlf" ] || fail "$text: $crlf of $lines lines end in CRLF"
   done
-  unzip -p "$zip" README.txt | grep -q '^Drel 1.00 for Windows' || fail "README.txt"
+  unzip -p "$zip" README.txt | grep -qF "Drel $version for Windows" || fail "README.txt names no version $version"
   unzip -p "$zip" LICENSE.txt | grep -q '^MIT License' || fail "LICENSE.txt"
   local dates
   dates=$(unzip -Z -T "$zip" | awk '/^-/ {print $7}' | sort -u)
@@ -117,6 +117,6 @@ archive() {
 
 case $part in
   manifest | icons | header) "$part" ;;
-  archive) archive "$3" ;;
+  archive) archive "$3" "$4" ;;
   *) fail "unknown part $part" ;;
 esac

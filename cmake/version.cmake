@@ -1,0 +1,40 @@
+# The release's version and day, each written once: the version in project(VERSION), the day in
+# debian/changelog's first entry. Everything that shows either is made from these variables:
+#   DREL_VERSION           the version players see, the major and a two-digit minor ("1.00")
+#   DREL_VERSION_NUMBERS   the four numbers of a Windows version record ("1,0,0,0")
+#   DREL_VERSION_DOTTED    the same with dots, as a manifest writes them ("1.0.0.0")
+#   DREL_RELEASE_DATE      the release's time as the changelog writes it (RFC 2822)
+#   DREL_RELEASE_DAY       its day as ISO 8601 ("2026-12-22"), for the metainfo and the manual
+# and the target drel_version gives C++ the header "drel_version.h".
+if(PROJECT_VERSION_MINOR GREATER 99)
+  message(FATAL_ERROR "the minor version ${PROJECT_VERSION_MINOR} does not fit two digits")
+endif()
+math(EXPR _minor "100 + ${PROJECT_VERSION_MINOR}")
+string(SUBSTRING ${_minor} 1 2 _minor)
+set(DREL_VERSION ${PROJECT_VERSION_MAJOR}.${_minor})
+set(_numbers ${PROJECT_VERSION_MAJOR} ${PROJECT_VERSION_MINOR} ${PROJECT_VERSION_PATCH} 0)
+list(JOIN _numbers "," DREL_VERSION_NUMBERS)
+list(JOIN _numbers "." DREL_VERSION_DOTTED)
+
+set(_changelog ${PROJECT_SOURCE_DIR}/debian/changelog)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_changelog})
+file(STRINGS ${_changelog} _trailer REGEX "^ -- " LIMIT_COUNT 1)
+string(REGEX REPLACE "^ -- [^>]*>  " "" DREL_RELEASE_DATE "${_trailer}")
+if(NOT DREL_RELEASE_DATE MATCHES "^[A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+  message(FATAL_ERROR "debian/changelog's first entry has no date: '${_trailer}'")
+endif()
+set(_months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(FIND _months ${CMAKE_MATCH_2} _month)
+if(_month LESS 0)
+  message(FATAL_ERROR "debian/changelog's first entry names no month: '${_trailer}'")
+endif()
+math(EXPR _month "101 + ${_month}")
+math(EXPR _day "100 + ${CMAKE_MATCH_1}")
+string(SUBSTRING ${_month} 1 2 _month)
+string(SUBSTRING ${_day} 1 2 _day)
+set(DREL_RELEASE_DAY ${CMAKE_MATCH_3}-${_month}-${_day})
+
+configure_file(${CMAKE_CURRENT_LIST_DIR}/drel_version.h.in
+  ${PROJECT_BINARY_DIR}/generated/drel_version.h @ONLY)
+add_library(drel_version INTERFACE)
+target_include_directories(drel_version INTERFACE ${PROJECT_BINARY_DIR}/generated)
