@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frontend/null/recording_platform.h"
+#include "window/layout.h"
 
 namespace drel {
 namespace {
@@ -67,6 +68,24 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"UpperCaseKey", PropertyBag{{"CAPTION", "New Game"}}, "New Game"},
         LoadCase{"NumberValue", PropertyBag{{"Caption", 42}}, "42"}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// The window's own records keep the size the button enforces, 1095 x 495 twips, in hundredths of
+// a millimetre.
+TEST(Records, TheWindowsButtonsAreStoredAtTheButtonsOwnSize) {
+  const struct {
+    ButtonRecord record;
+    std::string_view name, caption;
+  } kExpected[] = {{Command1Record(), "Command1", "New Game"},
+                   {Command2Record(), "Command2", "Exit"}};
+  for (const auto& [record, name, caption] : kExpected) {
+    SCOPED_TRACE(std::string(name));
+    EXPECT_EQ(record.name, name);
+    EXPECT_EQ(record.classId, kButtonClassId);
+    EXPECT_EQ(record.properties.ReadProperty("_extentx", 0), PropertyValue(1931));
+    EXPECT_EQ(record.properties.ReadProperty("_extenty", 0), PropertyValue(873));
+    EXPECT_EQ(record.properties.ReadProperty("caption", ""), PropertyValue(std::string(caption)));
+  }
+}
 
 TEST_F(ButtonFixture, EveryCaptionWriteNotifiesEvenAnEqualText) {
   button.SetCaption("Exit");

@@ -7,36 +7,16 @@
 namespace drel {
 namespace {
 
-// How each child is presented; the caption is the name where no name is given.
-struct ChildDesign {
-  std::string_view control;  // its control in the layout
-  AccessibleRole role;
-  std::string_view name;
-};
-
-// clang-format off
-constexpr std::array<ChildDesign, AccessibleForm::kChildCount> kChildren = {{
-    {"Label1", AccessibleRole::Label, {}},
-    {"lbl1", AccessibleRole::ReadOnlyText, "Left reel"},
-    {"lbl2", AccessibleRole::ReadOnlyText, "Middle reel"},
-    {"lbl3", AccessibleRole::ReadOnlyText, "Right reel"},
-    {"lblMoney", AccessibleRole::ReadOnlyText, "Money"},
-    {"Command1", AccessibleRole::PushButton, {}},
-    {"Command2", AccessibleRole::PushButton, {}},
-    {"lblArm", AccessibleRole::PushButton, "Pull the arm"},
-}};
-// clang-format on
-
 constexpr std::size_t ChildShowing(std::string_view control) {
-  for (std::size_t k = 0; k < kChildren.size(); ++k) {
-    if (kChildren[k].control == control) return k;
+  for (std::size_t k = 0; k < kAccessibleChildren.size(); ++k) {
+    if (kAccessibleChildren[k].control == control) return k;
   }
-  return kChildren.size();
+  return kAccessibleChildren.size();
 }
 
 static_assert(
     [] {
-      for (const ChildDesign& child : kChildren) {
+      for (const AccessibleChildDesign& child : kAccessibleChildren) {
         if (FindControl(child.control) == 0) return false;
       }
       return true;
@@ -54,8 +34,8 @@ AccessibleElement AccessibleForm::Window() const {
 }
 
 std::optional<AccessibleElement> AccessibleForm::Child(std::size_t index) const {
-  if (index >= kChildren.size()) return std::nullopt;
-  const ChildDesign& child = kChildren[index];
+  if (index >= kAccessibleChildren.size()) return std::nullopt;
+  const AccessibleChildDesign& child = kAccessibleChildren[index];
   const std::size_t number = FindControl(child.control);
   AccessibleElement element{child.role, std::string(child.name), {}, {}, form_.ControlRect(number)};
   const std::string caption = form_.Caption(number);
@@ -69,10 +49,11 @@ std::optional<AccessibleElement> AccessibleForm::Child(std::size_t index) const 
 }
 
 bool AccessibleForm::DoAction(std::size_t index) {
-  if (index >= kChildren.size() || kChildren[index].role != AccessibleRole::PushButton) {
+  if (index >= kAccessibleChildren.size() ||
+      kAccessibleChildren[index].role != AccessibleRole::PushButton) {
     return false;
   }
-  return form_.Click(FindControl(kChildren[index].control));
+  return form_.Click(FindControl(kAccessibleChildren[index].control));
 }
 
 bool AccessibleForm::Contains(MousePoint point) const {
@@ -84,9 +65,9 @@ std::optional<std::size_t> AccessibleForm::ChildAt(MousePoint point) const {
   const auto hit = form_.HitTest(point);
   if (!hit || *hit == 0) return std::nullopt;
   const std::size_t child = ChildShowing(kControls[*hit - 1].name);
-  if (child < kChildren.size()) return child;
+  if (child < kAccessibleChildren.size()) return child;
   // A control with no element of its own (the "$" sign, the pictures) may still lie inside one.
-  for (std::size_t k = 0; k < kChildren.size(); ++k) {
+  for (std::size_t k = 0; k < kAccessibleChildren.size(); ++k) {
     if (Child(k)->bounds.Contains(point.x, point.y)) return k;
   }
   return std::nullopt;

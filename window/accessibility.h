@@ -31,12 +31,33 @@ struct AccessibleElement {
 
 inline constexpr std::string_view kPressAction = "Press";
 
+// How each child is presented; the caption is the name where no name is given.
+struct AccessibleChildDesign {
+  std::string_view control;  // its control in the layout
+  AccessibleRole role;
+  std::string_view name;
+};
+
+// The children in reading order: the title, the three reels, the money, New Game, Exit and the
+// knob.
+// clang-format off
+inline constexpr auto kAccessibleChildren = std::to_array<AccessibleChildDesign>({
+    {"Label1", AccessibleRole::Label, {}},
+    {"lbl1", AccessibleRole::ReadOnlyText, "Left reel"},
+    {"lbl2", AccessibleRole::ReadOnlyText, "Middle reel"},
+    {"lbl3", AccessibleRole::ReadOnlyText, "Right reel"},
+    {"lblMoney", AccessibleRole::ReadOnlyText, "Money"},
+    {"Command1", AccessibleRole::PushButton, {}},
+    {"Command2", AccessibleRole::PushButton, {}},
+    {"lblArm", AccessibleRole::PushButton, "Pull the arm"},
+});
+// clang-format on
+
 class AccessibleForm {
  public:
   explicit AccessibleForm(ShapedForm& form) : form_(form) {}
 
-  // The title, the three reels, the money, New Game, Exit and the knob.
-  static constexpr std::size_t kChildCount = 8;
+  static constexpr std::size_t kChildCount = kAccessibleChildren.size();
 
   AccessibleElement Window() const;
   // A child by its place in the reading order, from 0; nothing past the last.

@@ -6,9 +6,16 @@
 namespace drel {
 namespace {
 
+// Twips (1440 an inch) in hundredths of a millimetre (2540 an inch), to the nearest.
+constexpr int TwipsToHimetric(int twips) {
+  return (twips * 2540 + 720) / 1440;
+}
+
 PropertyBag ButtonProperties(std::string_view caption) {
-  // _extentx and _extenty: 1095 x 495 twips in hundredths of a millimetre.
-  return PropertyBag{{"_extentx", 1931}, {"_extenty", 873}, {"caption", std::string(caption)}};
+  // _extentx and _extenty: the button's own size.
+  return PropertyBag{{"_extentx", TwipsToHimetric(Button::kWidth)},
+                     {"_extenty", TwipsToHimetric(Button::kHeight)},
+                     {"caption", std::string(caption)}};
 }
 
 }  // namespace

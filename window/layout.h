@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "controls/button.h"
 #include "controls/canvas.h"
 #include "controls/color.h"
 #include "controls/property_bag.h"
@@ -50,14 +51,15 @@ inline constexpr Font kReelFont = {"Arial", 48, 700};
 inline constexpr Font kSmallFont = {"MS Sans Serif", 8.25, 700};
 inline constexpr OleColor kReelText = 0x00404040;
 inline constexpr OleColor kReelBack = 0x00C0C0C0;
-inline constexpr OleColor kGreen = 0x0000FF00;
-inline constexpr OleColor kPanel = 0x00043060;
+inline constexpr OleColor kGreen = Button::kLabel1Color;  // the money in the buttons' green
+// The panel under the buttons has their own colour, so they lie flush with it.
+inline constexpr OleColor kPanel = Button::kBackColor;
 
 // Number 1 is the front-most. Index k here is control number k + 1.
 // clang-format off
-inline constexpr std::array<ControlDesign, 18> kControls = {{
-    {.name = "Command2", .kind = Kind::BevelButton, .left = 2370, .top = 2940, .width = 1095, .height = 495},
-    {.name = "Command1", .kind = Kind::BevelButton, .left = 1260, .top = 2940, .width = 1095, .height = 495},
+inline constexpr auto kControls = std::to_array<ControlDesign>({
+    {.name = "Command2", .kind = Kind::BevelButton, .left = 2370, .top = 2940, .width = Button::kWidth, .height = Button::kHeight},
+    {.name = "Command1", .kind = Kind::BevelButton, .left = 1260, .top = 2940, .width = Button::kWidth, .height = Button::kHeight},
     {.name = "lblArm", .kind = Kind::Label, .left = 3540, .top = 420, .width = 465, .height = 435},
     {.name = "Image2", .kind = Kind::Picture, .left = 3540, .top = 420, .width = 435, .height = 435, .picture = Picture::KnobBall},
     {.name = "Image1", .kind = Kind::Picture, .left = 3660, .top = 840, .width = 150, .height = 7200, .picture = Picture::ShaftRod},
@@ -89,7 +91,7 @@ inline constexpr std::array<ControlDesign, 18> kControls = {{
      .border = Border::FixedSingle3d, .alignment = Alignment::Center, .font = kReelFont},
     {.name = "Label1", .kind = Kind::Label, .left = 1440, .top = 480, .width = 1815, .height = 735,
      .caption = "DREL", .foreColor = syscolor::kButtonHighlight, .font = kTitleFont},
-}};
+});
 // clang-format on
 
 // A control's number in the stacking order (1 front-most) from its name in the table, or 0 for a
@@ -109,8 +111,8 @@ consteval std::size_t ControlNumber(std::string_view name) {
 }
 
 // The label that shows each display, in the order of Display.
-inline constexpr std::array<std::string_view, 4> kDisplayControls = {"lbl1", "lbl2", "lbl3",
-                                                                     "lblMoney"};
+inline constexpr auto kDisplayControls =
+    std::to_array<std::string_view>({"lbl1", "lbl2", "lbl3", "lblMoney"});
 static_assert(
     [] {
       for (std::string_view name : kDisplayControls) {
@@ -144,11 +146,11 @@ struct PictureDesign {
   std::string_view name;
   PictureSize size;
 };
-inline constexpr std::array<PictureDesign, 3> kPictures = {{
+inline constexpr auto kPictures = std::to_array<PictureDesign>({
     {Picture::Wood, "wood", {450, 450}},
     {Picture::KnobBall, "knob", {29, 29}},
     {Picture::ShaftRod, "rod", {10, 480}},
-}};
+});
 static_assert(
     [] {
       for (std::size_t k = 0; k < kPictures.size(); ++k) {

@@ -349,9 +349,8 @@ void Win32Window::SetCursor(Cursor cursor) {
 int Win32Window::MessageBox(std::string_view text, int flags, std::string_view title) {
   const std::string t(text), c(title);
   ReleaseCapture();  // the box takes the mouse
-  const bool yesNo = (flags & 0x0F) == MB_YESNO;
   std::optional<QuestionHook> onlyYesOrNo;
-  if (yesNo) onlyYesOrNo.emplace();
+  if (mb::Decode(flags).yesNo) onlyYesOrNo.emplace();
   return ::MessageBoxA(window_, t.c_str(), c.c_str(), static_cast<UINT>(flags));
 }
 
