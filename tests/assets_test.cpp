@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/decoded_image.h"
+#include "window/layout.h"
 
 namespace {
 
@@ -27,6 +28,13 @@ Bytes Read(const fs::path& path) {
 
 fs::path Asset(const std::string& name) {
   return fs::path(DREL_ASSETS_DIR) / name;
+}
+
+// What the pictures' files start with, from the layout's table.
+std::vector<std::string> PictureNames() {
+  std::vector<std::string> names;
+  for (const drel::PictureDesign& design : drel::kPictures) names.emplace_back(design.name);
+  return names;
 }
 
 unsigned U16le(const Bytes& b, std::size_t at) {
@@ -63,14 +71,24 @@ Decoded DecodePng(const Bytes& bytes) {
   return FinishPng(image);
 }
 
+// Each picture of the layout's table as a JPEG of its size, at its density.
 struct JpegCase {
-  const char* file;
+  std::string file;
   int width, height, dpi;
 };
+std::vector<JpegCase> JpegCases() {
+  std::vector<JpegCase> cases;
+  for (const drel::PictureDesign& design : drel::kPictures) {
+    const int dpi = design.picture == drel::Picture::Wood ? 96 : 72;
+    cases.push_back(
+        {std::string(design.name) + ".jpg", design.size.width, design.size.height, dpi});
+  }
+  return cases;
+}
 
 TEST(AssetJpeg, BaselineJfifWithDensityAndChromaHalved) {
-  for (const auto& c : {JpegCase{"wood.jpg", 450, 450, 96}, JpegCase{"knob.jpg", 29, 29, 72},
-                        JpegCase{"rod.jpg", 10, 480, 72}}) {
+  ASSERT_EQ(JpegCases().size(), 3u) << "the wood, the knob and the rod";
+  for (const JpegCase& c : JpegCases()) {
     const Bytes b = Read(Asset(c.file));
     ASSERT_GT(b.size(), 100u) << c.file;
     EXPECT_EQ(U16be(b, 0), 0xFFD8u) << c.file;
@@ -110,7 +128,7 @@ unsigned U32le(const Bytes& b, std::size_t at) {
 // The programs draw the pictures from these bitmaps without decoding anything, so each must be
 // its JPEG exactly as decoded: a 24-bit top-down bitmap file, rows padded to four bytes.
 TEST(AssetBitmap, EachIsItsJpegDecoded) {
-  for (const char* name : {"wood", "knob", "rod"}) {
+  for (const std::string& name : PictureNames()) {
     const Decoded jpeg = DecodeJpeg(Read(Asset(std::string(name) + ".jpg")));
     const Bytes bmp = Read(Asset(std::string(name) + ".bmp"));
     ASSERT_GE(bmp.size(), 54u) << name;
@@ -378,7 +396,8 @@ TEST(AssetGenerator, RemakesTheCommittedFiles) {
   ASSERT_EQ(std::system(command.c_str()), 0);
   for (const char* name : {"drel.ico", "hand.cur", "drel-file.ico"})
     EXPECT_EQ(Read(dir / name), Read(Asset(name))) << name;
-  for (const char* name : {"wood.jpg", "knob.jpg", "rod.jpg"}) {
+  for (const std::string& picture : PictureNames()) {
+    const std::string name = picture + ".jpg";
     const Decoded fresh = DecodeJpeg(Read(dir / name));
     const Decoded committed = DecodeJpeg(Read(Asset(name)));
     ASSERT_EQ(fresh.pixels.size(), committed.pixels.size()) << name;
@@ -392,7 +411,7 @@ TEST(AssetGenerator, RemakesTheCommittedFiles) {
   }
   EXPECT_EQ(Read(dir / "drel.svg"), Read(Asset("drel.svg")));
   // Where this machine's encoder remade a JPEG to the byte, its decoded bitmap follows it.
-  for (const std::string name : {"wood", "knob", "rod"}) {
+  for (const std::string& name : PictureNames()) {
     if (Read(dir / (name + ".jpg")) != Read(Asset(name + ".jpg"))) continue;
     EXPECT_EQ(Read(dir / (name + ".bmp")), Read(Asset(name + ".bmp"))) << name;
   }

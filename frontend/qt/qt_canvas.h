@@ -6,12 +6,13 @@
 #include <array>
 
 #include "controls/canvas.h"
+#include "window/layout.h"
 
 namespace drel::qt {
 
-// The three pictures, built into the program as decoded pixels.
+// The layout's pictures, built into the program as decoded pixels.
 struct Pictures {
-  std::array<QImage, 3> images;  // indexed by drel::Picture
+  std::array<QImage, kPictures.size()> images;  // indexed by drel::Picture
   static Pictures Load();
   const QImage& Of(Picture picture) const { return images[static_cast<std::size_t>(picture)]; }
 };

@@ -44,10 +44,9 @@ Pictures::Bitmap FindBitmap(HINSTANCE instance, int id) {
 
 Pictures::Pictures(HINSTANCE instance) {
   // One resource each, numbered in the order of the layout's pictures.
-  static_assert(kKnobBitmap == kWoodBitmap + 1 && kRodBitmap == kWoodBitmap + 2);
   for (const PictureDesign& design : kPictures) {
     const auto k = static_cast<std::size_t>(design.picture);
-    bitmaps_[k] = FindBitmap(instance, kWoodBitmap + static_cast<int>(k));
+    bitmaps_[k] = FindBitmap(instance, kFirstPictureId + static_cast<int>(k));
   }
 }
 

@@ -7,10 +7,11 @@
 
 #include "controls/canvas.h"
 #include "frontend/win32/gdi.h"
+#include "window/layout.h"
 
 namespace drel::win32 {
 
-// The three pictures: bitmap files among the program's resources, already decoded.
+// The layout's pictures: bitmap files among the program's resources, already decoded.
 class Pictures {
  public:
   struct Bitmap {
@@ -22,7 +23,7 @@ class Pictures {
   const Bitmap& Of(Picture picture) const { return bitmaps_[static_cast<std::size_t>(picture)]; }
 
  private:
-  std::array<Bitmap, 3> bitmaps_;
+  std::array<Bitmap, kPictures.size()> bitmaps_;
 };
 
 class GdiCanvas : public Canvas {

@@ -6,6 +6,5 @@
 #define kFileIconId 1
 #define kIconId 3
 #define kHandCursorId 2
-#define kWoodBitmap 101
-#define kKnobBitmap 102
-#define kRodBitmap 103
+// The pictures' bitmaps, numbered from here in the order of Picture (the build lists them).
+#define kFirstPictureId 101

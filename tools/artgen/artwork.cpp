@@ -11,6 +11,7 @@
 
 #include "tools/artgen/desktop_icon.h"
 #include "tools/artgen/image.h"
+#include "window/layout.h"
 
 namespace artgen {
 namespace {
@@ -58,12 +59,12 @@ Color Mix(Color a, Color b, double t) {
   return {lerp(a.r, b.r), lerp(a.g, b.g), lerp(a.b, b.b)};
 }
 
-Image Wood() {
+Image Wood(drel::PictureSize size) {
   constexpr Color kDark{78, 18, 8}, kMiddle{123, 31, 10}, kLight{204, 68, 18};
   constexpr Color kGlint{255, 164, 101};
-  Image image(450, 450);
-  for (int y = 0; y < 450; ++y) {
-    for (int x = 0; x < 450; ++x) {
+  Image image(size.width, size.height);
+  for (int y = 0; y < size.height; ++y) {
+    for (int x = 0; x < size.width; ++x) {
       // The grain runs across: noise stretched far along x, bent by a slow warp.
       const double warp = 14 * Layered(x / 160.0, y / 90.0, 3, 3);
       const double v = y + warp;
@@ -83,11 +84,11 @@ Image Wood() {
   return image;
 }
 
-Image KnobBall() {
+Image KnobBall(drel::PictureSize size) {
   constexpr Color kCream{239, 230, 221}, kPaleOrange{243, 206, 165}, kYellow{238, 200, 15};
-  Image image(29, 29);
-  for (int y = 0; y < 29; ++y) {
-    for (int x = 0; x < 29; ++x) {
+  Image image(size.width, size.height);
+  for (int y = 0; y < size.height; ++y) {
+    for (int x = 0; x < size.width; ++x) {
       const double d =
           std::hypot(x - 7.0, y - 7.0) / 24.0;  // 0 at the highlight, ~1 at the far rim
       Color c =
@@ -98,15 +99,35 @@ Image KnobBall() {
   return image;
 }
 
-Image ShaftRod() {
-  constexpr Color kColumns[10] = {{37, 39, 38}, {96, 98, 97}, {123, 123, 123}, {107, 107, 107},
-                                  {93, 95, 94}, {82, 84, 83}, {72, 70, 73},    {55, 53, 56},
-                                  {33, 33, 33}, {10, 10, 10}};
-  Image image(10, 480);
-  for (int y = 0; y < 480; ++y) {
-    for (int x = 0; x < 10; ++x) image.at(x, y) = kColumns[x];
+Image ShaftRod(drel::PictureSize size) {
+  constexpr Color kColumns[] = {{37, 39, 38}, {96, 98, 97}, {123, 123, 123}, {107, 107, 107},
+                                {93, 95, 94}, {82, 84, 83}, {72, 70, 73},    {55, 53, 56},
+                                {33, 33, 33}, {10, 10, 10}};
+  static_assert(
+      static_cast<int>(std::size(kColumns)) == drel::SizeOf(drel::Picture::ShaftRod).width,
+      "one colour for each column of the rod");
+  Image image(size.width, size.height);
+  for (int y = 0; y < size.height; ++y) {
+    for (int x = 0; x < size.width; ++x) image.at(x, y) = kColumns[x];
   }
   return image;
+}
+
+// How each of the layout's pictures is drawn and stored: its JPEG's density and quality.
+struct PictureArt {
+  Image (*draw)(drel::PictureSize);
+  int dpi, quality;
+};
+PictureArt ArtOf(drel::Picture picture) {
+  switch (picture) {
+    case drel::Picture::Wood:
+      return {Wood, 96, 85};
+    case drel::Picture::KnobBall:
+      return {KnobBall, 72, 90};
+    case drel::Picture::ShaftRod:
+      return {ShaftRod, 72, 95};
+  }
+  return {Wood, 96, 85};
 }
 
 // Palette indices.
@@ -201,11 +222,11 @@ int main(int argc, char** argv) {
   }
   const std::string out = argv[1];
   using namespace artgen;
-  WriteJpeg(out + "/wood.jpg", Wood(), 96, 85);
-  WriteJpeg(out + "/knob.jpg", KnobBall(), 72, 90);
-  WriteJpeg(out + "/rod.jpg", ShaftRod(), 72, 95);
-  for (const char* name : {"wood", "knob", "rod"}) {
-    WriteDecodedBitmap(out + "/" + name + ".jpg", out + "/" + name + ".bmp");
+  for (const drel::PictureDesign& design : drel::kPictures) {
+    const PictureArt art = ArtOf(design.picture);
+    const std::string name = out + "/" + std::string(design.name);
+    WriteJpeg(name + ".jpg", art.draw(design.size), art.dpi, art.quality);
+    WriteDecodedBitmap(name + ".jpg", name + ".bmp");
   }
   const PalettedIcon icon = SlotMachineIcon();
   WriteIconFile(out + "/drel.ico", icon, 1, 0, 0);

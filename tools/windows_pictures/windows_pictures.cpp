@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "window/layout.h"
+
 namespace {
 
 using Bytes = std::vector<char>;
@@ -95,15 +97,17 @@ int main(int argc, char** argv) {
   const std::string dir = argv[argc - 1];
   CoInitialize(nullptr);
   int failures = 0;
-  for (const char* name : {"wood", "knob", "rod"}) {
+  for (const drel::PictureDesign& design : drel::kPictures) {
+    const std::string name(design.name);
     const Bytes bitmap = DecodeToBitmapFile(Read(dir + "/" + name + ".jpg"));
     const std::string path = dir + "/" + name + "-windows.bmp";
     if (bitmap.empty()) {
-      std::fprintf(stderr, "%s.jpg: the system could not decode it\n", name);
+      std::fprintf(stderr, "%s.jpg: the system could not decode it\n", name.c_str());
       ++failures;
     } else if (check) {
       if (Read(path) != bitmap) {
-        std::fprintf(stderr, "%s is not %s.jpg as the system decodes it\n", path.c_str(), name);
+        std::fprintf(stderr, "%s is not %s.jpg as the system decodes it\n", path.c_str(),
+                     name.c_str());
         ++failures;
       }
     } else {
