@@ -8,10 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "controls/canvas.h"
 #include "frontend/null/scripted_random.h"
-#include "window/layout.h"
-#include "window/platform.h"
+#include "window/front_end.h"
 
 namespace drel {
 

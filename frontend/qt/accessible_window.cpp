@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "frontend/qt/drel_window.h"
-#include "window/accessibility.h"
+#include "window/front_end.h"
 
 namespace drel::qt {
 namespace {

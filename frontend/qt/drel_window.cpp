@@ -20,13 +20,11 @@
 #include <optional>
 #include <vector>
 
-#include "controls/twips.h"
 #include "frontend/qt/accessible_window.h"
 #include "frontend/qt/x11_move.h"
 #include "frontend/qt/x11_screen.h"
 #include "frontend/qt/x11_title.h"
-#include "game/operations.h"
-#include "window/icon_file.h"
+#include "window/front_end.h"
 
 namespace drel::qt {
 namespace {

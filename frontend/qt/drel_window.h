@@ -11,9 +11,7 @@
 #include <optional>
 
 #include "frontend/qt/qt_canvas.h"
-#include "window/accessibility.h"
-#include "window/form.h"
-#include "window/platform.h"
+#include "window/front_end.h"
 
 namespace drel::qt {
 

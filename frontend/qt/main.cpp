@@ -1,6 +1,6 @@
 // Drel on Linux.
 #include "frontend/qt/application.h"
-#include "game/random_source.h"
+#include "window/front_end.h"
 
 int main(int argc, char** argv) {
   // The game reads no arguments: the toolkit sees the program's name alone, so none of its own

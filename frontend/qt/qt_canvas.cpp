@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "window/layout.h"
+#include "window/front_end.h"
 
 namespace drel::qt {
 namespace {

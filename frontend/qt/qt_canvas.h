@@ -5,8 +5,7 @@
 #include <QPainter>
 #include <array>
 
-#include "controls/canvas.h"
-#include "window/layout.h"
+#include "window/front_end.h"
 
 namespace drel::qt {
 

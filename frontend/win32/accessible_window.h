@@ -9,7 +9,7 @@
 
 #include <functional>
 
-#include "window/accessibility.h"
+#include "window/front_end.h"
 
 namespace drel::win32 {
 

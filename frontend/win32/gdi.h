@@ -6,7 +6,7 @@
 
 #include <utility>
 
-#include "window/outline.h"
+#include "window/front_end.h"
 
 namespace drel::win32 {
 

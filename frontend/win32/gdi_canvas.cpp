@@ -6,7 +6,7 @@
 #include <string>
 
 #include "frontend/win32/resources.h"
-#include "window/layout.h"
+#include "window/front_end.h"
 
 namespace drel::win32 {
 namespace {

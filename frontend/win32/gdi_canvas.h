@@ -5,9 +5,8 @@
 
 #include <array>
 
-#include "controls/canvas.h"
 #include "frontend/win32/gdi.h"
-#include "window/layout.h"
+#include "window/front_end.h"
 
 namespace drel::win32 {
 

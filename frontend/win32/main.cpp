@@ -2,7 +2,7 @@
 #include "frontend/win32/windows_api.h"
 
 #include "frontend/win32/win32_window.h"
-#include "game/random_source.h"
+#include "window/front_end.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   drel::RandomSource source;

@@ -6,10 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "controls/twips.h"
 #include "frontend/win32/on_demand.h"
 #include "frontend/win32/resources.h"
-#include "window/accessibility.h"
+#include "window/front_end.h"
 
 namespace drel::win32 {
 namespace {

@@ -8,8 +8,7 @@
 
 #include "frontend/win32/accessible_window.h"
 #include "frontend/win32/gdi_canvas.h"
-#include "window/form.h"
-#include "window/platform.h"
+#include "window/front_end.h"
 
 namespace drel::win32 {
 
