@@ -54,6 +54,7 @@ test=(
   weston
   xwayland
   picom
+  kwin-x11
 )
 # The benchmarks: the release builds for Linux and Windows, timed under Xvfb and Wine.
 bench=(

@@ -78,7 +78,8 @@ inline std::vector<Launcher> FrontEnds() {
 struct GameOptions {
   int dpi = 96;
   bool windowManager = false;
-  std::string digits = {};  // the scripted reels, as the scripted programs read them
+  std::vector<std::string> desktop = {};  // a desktop's window manager to run instead of openbox
+  std::string digits = {};                // the scripted reels, as the scripted programs read them
 };
 
 // One run of the game in its own X session.
@@ -86,14 +87,18 @@ class Game {
  public:
   explicit Game(const GameOptions& options = {}, const Launcher& launcher = QtProgram())
       : Game(WithDigits(launcher.command, options.digits), launcher.settings, options.dpi,
-             options.windowManager) {}
+             options.windowManager, options.desktop) {}
 
   // Any program that shows the game's window: argv, and settings added to the environment.
   Game(const std::vector<std::string>& argv, const std::vector<std::string>& settings, int dpi,
-       bool windowManager) {
+       bool windowManager, const std::vector<std::string>& desktop = {}) {
     if (dpi != 96) session_.SetXftDpi(dpi);
     session_.SetRootColor(kRootColor);
-    if (windowManager) session_.StartWindowManager();
+    if (!desktop.empty()) {
+      session_.StartDesktop(desktop);
+    } else if (windowManager) {
+      session_.StartWindowManager();
+    }
     tpp_ = 1440.0f / static_cast<float>(dpi);
     width_ = TwipsToPixelsOf(4095, tpp_);
     height_ = TwipsToPixelsOf(4080, tpp_);
@@ -157,7 +162,9 @@ class Game {
           if (!session_.HasInputFocus(box->window) && !session_.FocusFollowsPointer()) {
             return false;
           }
-          const auto pixels = session_.Pixels(box->x, box->y, box->width, box->height);
+          // Where it is now: a manager may place the box after it was first seen.
+          const auto [x, y] = session_.Position(box->window);
+          const auto pixels = session_.Pixels(x, y, box->width, box->height);
           return std::any_of(pixels.begin(), pixels.end(),
                              [&](unsigned long p) { return p != pixels.front(); });
         },

@@ -6,16 +6,13 @@
 
 #include <X11/extensions/shape.h>
 
-#include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <thread>
 #include <vector>
 
 #include "tests/x11/first_frame.h"
 #include "tests/x11/game_fixture.h"
-#include "window/icon_file.h"
+#include "tests/x11/window_icon.h"
 #include "window/outline.h"
 
 namespace drel::xtest {
@@ -175,26 +172,6 @@ TEST(GameWindowStartUp, ShapeIsInPlaceWhenTheWindowIsFirstMapped) {
   EXPECT_EQ(reshaped, 0) << "the shape was set after the window was mapped";
 }
 
-// The window's 32-pixel icons from a _NET_WM_ICON property: width, height, then the pixels.
-std::optional<std::vector<unsigned long>> Icon32(Display* d, Window window) {
-  Atom type;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  XGetWindowProperty(d, window, XInternAtom(d, "_NET_WM_ICON", False), 0, 1 << 20, False,
-                     AnyPropertyType, &type, &format, &count, &after, &data);
-  std::optional<std::vector<unsigned long>> icon;
-  const auto* values = reinterpret_cast<const unsigned long*>(data);  // format 32: longs
-  for (unsigned long at = 0; data != nullptr && format == 32 && at + 2 <= count;) {
-    const unsigned long w = values[at], h = values[at + 1], pixels = w * h;
-    if (at + 2 + pixels > count) break;
-    if (w == 32 && h == 32) icon.emplace(values + at + 2, values + at + 2 + pixels);
-    at += 2 + pixels;
-  }
-  if (data != nullptr) XFree(data);
-  return icon;
-}
-
 // A window manager can show the icon from the window's first appearance on: it is set before
 // the window asks to be mapped. The test stands in for the window manager until that request,
 // so it sees the window exactly as the program left it when asking.
@@ -232,24 +209,7 @@ TEST(GameWindowStartUp, IconIsSetBeforeTheWindowAsksToBeMapped) {
   session.Sync();
   ASSERT_NE(main, 0u) << "the game's window never asked to be mapped";
   ASSERT_TRUE(iconAtRequest) << "no 32-pixel icon when the window asked to be mapped";
-  std::ifstream file(DREL_ASSETS_DIR "/drel.ico", std::ios::binary);
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                        std::istreambuf_iterator<char>());
-  const auto expected = ReadIconFile(bytes);
-  ASSERT_TRUE(expected);
-  ASSERT_EQ(expected->width, 32);
-  ASSERT_EQ(iconAtRequest->size(), expected->rgba.size() / 4);
-  int differing = 0;
-  for (std::size_t k = 0; k < iconAtRequest->size(); ++k) {
-    const std::uint8_t* p = &expected->rgba[k * 4];
-    const unsigned long want = (static_cast<unsigned long>(p[3]) << 24) |
-                               (static_cast<unsigned long>(p[0]) << 16) |
-                               (static_cast<unsigned long>(p[1]) << 8) | p[2];
-    const unsigned long got = (*iconAtRequest)[k] & 0xFFFFFFFF;
-    // Where the icon is fully transparent its colour is nobody's business.
-    if (want >> 24 == 0 ? got >> 24 != 0 : got != want) ++differing;
-  }
-  EXPECT_EQ(differing, 0) << "icon pixels that differ from drel.ico";
+  EXPECT_EQ(IconPixelsUnlikeTheFile(*iconAtRequest), 0) << "icon pixels that differ from drel.ico";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <thread>
 
@@ -114,6 +115,7 @@ XSession::XSession(int width, int height) {
 XSession::~XSession() {
   windowManager_.reset();
   if (display_ != nullptr) XCloseDisplay(display_);
+  if (!login_.empty()) std::filesystem::remove_all(login_);
 }
 
 std::vector<std::string> XSession::Environment() const {
@@ -147,6 +149,59 @@ void XSession::SetRootColor(unsigned long rgb) {
 void XSession::StartWindowManager() {
   windowManager_.emplace(std::vector<std::string>{"openbox", "--sm-disable"}, Environment());
   if (!WindowManagerAnswers()) throw std::runtime_error("the window manager did not start");
+}
+
+void XSession::StartDesktop(const std::vector<std::string>& command) {
+  std::string home = (std::filesystem::temp_directory_path() / "drel-login-XXXXXX").string();
+  if (mkdtemp(home.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  login_ = home;
+  auto environment = Environment();
+  for (const char* folder : {"runtime", "config", "data", "cache"}) {
+    std::filesystem::create_directory(home + "/" + folder);
+  }
+  std::filesystem::permissions(home + "/runtime", std::filesystem::perms::owner_all);
+  environment.insert(environment.end(),
+                     {"HOME=" + home, "XDG_RUNTIME_DIR=" + home + "/runtime",
+                      "XDG_CONFIG_HOME=" + home + "/config", "XDG_DATA_HOME=" + home + "/data",
+                      "XDG_CACHE_HOME=" + home + "/cache"});
+  std::vector<std::string> argv{"dbus-run-session", "--"};
+  argv.insert(argv.end(), command.begin(), command.end());
+  windowManager_.emplace(argv, environment);
+  // A compositing manager takes its selection once it manages the screen and draws it.
+  const Atom selection = XInternAtom(
+      display_, ("_NET_WM_CM_S" + std::to_string(DefaultScreen(display_))).c_str(), False);
+  if (!WaitUntil([&] { return XGetSelectionOwner(display_, selection) != 0; },
+                 std::chrono::seconds(60))) {
+    throw std::runtime_error("the desktop's compositor did not start");
+  }
+}
+
+Window XSession::ShowDesktopWindow(unsigned long rgb) {
+  const int screen = DefaultScreen(display_);
+  const Window desktop =
+      XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0,
+                          static_cast<unsigned>(DisplayWidth(display_, screen)),
+                          static_cast<unsigned>(DisplayHeight(display_, screen)), 0, 0, rgb);
+  const Atom type = XInternAtom(display_, "_NET_WM_WINDOW_TYPE_DESKTOP", False);
+  XChangeProperty(display_, desktop, XInternAtom(display_, "_NET_WM_WINDOW_TYPE", False), XA_ATOM,
+                  32, PropModeReplace, reinterpret_cast<const unsigned char*>(&type), 1);
+  XSelectInput(display_, desktop, ButtonPressMask | StructureNotifyMask);
+  XMapWindow(display_, desktop);
+  Sync();
+  WaitUntil([&] {
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display_, desktop, &attributes) != 0 &&
+           attributes.map_state == IsViewable;
+  });
+  return desktop;
+}
+
+bool XSession::PressReached(Window window) {
+  Sync();
+  bool reached = false;
+  XEvent event;
+  while (XCheckWindowEvent(display_, window, ButtonPressMask, &event)) reached = true;
+  return reached;
 }
 
 // The manager names itself on the root before its event loop runs, and a window mapped in

@@ -41,7 +41,7 @@ class XSession {
   XSession(const XSession&) = delete;
   XSession& operator=(const XSession&) = delete;
 
-  Display* display() const { return display_; }
+  ::Display* display() const { return display_; }
   // Appended, not ":" + ...: GCC 12 warns falsely (-Wrestrict) on that concatenation.
   std::string Name() const {
     std::string name = ":";
@@ -53,6 +53,14 @@ class XSession {
   void SetXftDpi(int dpi);
   void SetRootColor(unsigned long rgb);
   void StartWindowManager();
+  // A desktop's window manager, on a login of its own: a runtime folder, settings, data and
+  // cache of its own and a session bus of its own, none of them the caller's.
+  void StartDesktop(const std::vector<std::string>& command);
+  // A window of the desktop type over the whole screen, below every other, in one colour; it
+  // hears the presses that reach it.
+  Window ShowDesktopWindow(unsigned long rgb);
+  // Whether a press of the pointer reached this window since the last call.
+  bool PressReached(Window window);
 
   // Top-level windows that are mapped, with their title.
   struct TopLevel {
@@ -100,8 +108,9 @@ class XSession {
   bool WindowManagerAnswers();
   int number_ = -1;
   std::optional<Process> server_;
+  std::string login_;  // the desktop's home, runtime folder and settings; removed at the end
   std::optional<Process> windowManager_;
-  Display* display_ = nullptr;
+  ::Display* display_ = nullptr;
 };
 
 }  // namespace drel::xtest

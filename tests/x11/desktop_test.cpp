@@ -1,0 +1,143 @@
+// The real program on the desktops players run, each started by the test on a login of its own:
+// Plasma's window manager and compositor on X11 (kwin_x11 on Xvfb, compositing with OpenGL on
+// the software renderer), driven through XTEST, which reaches the manager as any pointer does.
+#include <gtest/gtest.h>
+
+// The layout comes before X11's headers, whose macros (None) would clash with its names.
+#include "tests/layout_points.h"
+#include "tests/region_printer.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/png_file.h"
+#include "tests/x11/game_fixture.h"
+#include "tests/x11/window_icon.h"
+#include "window/outline.h"
+
+namespace drel::xtest {
+namespace {
+
+using testing::CentreOf;
+
+constexpr std::size_t kExit = ControlNumber("Command2");
+
+// The first point of the window's rectangle, row by row, that the outline leaves out.
+std::pair<int, int> OutsideTheOutline(const Region& outline) {
+  const Rect bounds = outline.Bounds();
+  for (int y = bounds.top + 20; y < bounds.bottom; ++y) {
+    for (int x = bounds.left; x < bounds.right; ++x) {
+      if (!outline.Contains(x, y)) return {x, y};
+    }
+  }
+  return {-1, -1};
+}
+
+// Plasma's X11 session: kwin_x11 replacing no one, on a login of its own.
+GameOptions OnKWinX11(const std::string& digits = "") {
+  return {.desktop = {"kwin_x11", "--replace"}, .digits = digits};
+}
+
+// The game under the desktop's compositor, over a desktop window in the colour never drawn.
+class KWinX11 : public ::testing::Test {
+ protected:
+  KWinX11() : game_(OnKWinX11()), desktop_(game_.session().ShowDesktopWindow(kRootColor)) {}
+  Game game_;
+  Window desktop_;
+};
+
+TEST_F(KWinX11, TheWindowIsCutToTheOutlineAndTheDesktopShowsOutside) {
+  const Region outline = MachineRegion(15, 15);
+  EXPECT_EQ(game_.session().Shape(game_.window()), outline);
+  XWindowAttributes attributes{};
+  ASSERT_NE(XGetWindowAttributes(game_.session().display(), game_.window(), &attributes), 0);
+  EXPECT_EQ(attributes.depth, 32) << "the compositor's transparency is not used";
+  const auto recorded = testing::ReadPng(DREL_FIRST_FRAMES_DIR "/qt-96dpi.png");
+  ASSERT_TRUE(recorded);
+  int wrongInside = 0, wrongOutside = 0;
+  std::vector<unsigned long> shown;
+  // Composed a little after the game paints and the desktop window maps: wait for the picture.
+  const bool composed = game_.session().WaitUntil([&] {
+    shown = game_.Snapshot();
+    wrongInside = wrongOutside = 0;
+    for (int y = 0; y < game_.Height(); ++y) {
+      for (int x = 0; x < game_.Width(); ++x) {
+        const std::size_t k = static_cast<std::size_t>(y * game_.Width() + x);
+        if (outline.Contains(x, y)) {
+          wrongInside += shown[k] != recorded->pixels[k];
+        } else {
+          wrongOutside += shown[k] != kRootColor;
+        }
+      }
+    }
+    return wrongInside == 0 && wrongOutside == 0;
+  });
+  if (!composed) testing::WritePng("kwin-x11-shown.png", {game_.Width(), game_.Height(), shown});
+  EXPECT_EQ(wrongInside, 0) << "pixels inside the outline unlike the recorded first frame; "
+                               "the window is in kwin-x11-shown.png";
+  EXPECT_EQ(wrongOutside, 0) << "pixels outside the outline that are not the desktop's";
+}
+
+TEST_F(KWinX11, AClickOutsideTheOutlineReachesTheDesktopAndOneInsideDoesNot) {
+  XSession& session = game_.session();
+  const auto [ox, oy] = game_.Origin();
+  session.PressReached(desktop_);
+  game_.ClickAt(150, 50);  // the title
+  EXPECT_FALSE(session.PressReached(desktop_)) << "a click on the title went through";
+  const auto [x, y] = OutsideTheOutline(MachineRegion(15, 15));
+  ASSERT_GE(x, 0);
+  session.Click(ox + x, oy + y);
+  EXPECT_TRUE(session.WaitUntil([&] { return session.PressReached(desktop_); }))
+      << "a click at " << x << "," << y << " outside the outline never reached the desktop";
+}
+
+TEST_F(KWinX11, DraggingTheWoodMovesTheWindowByThePointersMotion) {
+  XSession& session = game_.session();
+  const auto start = game_.Origin();
+  session.Drag(start.first + 70, start.second + 130, start.first + 70 + 43,
+               start.second + 130 + 27);
+  EXPECT_TRUE(session.WaitUntil([&] {
+    return game_.Origin() == std::pair{start.first + 43, start.second + 27};
+  })) << "from "
+      << start.first << "," << start.second << " to " << game_.Origin().first << ","
+      << game_.Origin().second;
+}
+
+TEST_F(KWinX11, ExitOpensABoxOverTheWindowThatAnswersNo) {
+  game_.ClickAt(CentreOf(kExit));
+  const auto box = game_.WaitForBoxReady();
+  ASSERT_TRUE(box) << "no box took the keyboard";
+  // A dialog of the game's window, placed over it.
+  ::Display* d = game_.session().display();
+  Window owner = 0;
+  EXPECT_NE(XGetTransientForHint(d, box->window, &owner), 0);
+  EXPECT_EQ(owner, game_.window());
+  const auto [bx, by] = game_.session().Position(box->window);
+  const auto [ox, oy] = game_.Origin();
+  const int cx = bx + box->width / 2 - ox, cy = by + box->height / 2 - oy;
+  EXPECT_TRUE(cx >= 0 && cy >= 0 && cx < game_.Width() && cy < game_.Height())
+      << "the box's centre is at " << cx << "," << cy << " from the window's corner";
+  game_.session().Key("Tab");  // to No
+  game_.session().Key("space");
+  EXPECT_TRUE(game_.WaitForNoBox()) << "the box did not close";
+  EXPECT_TRUE(game_.process().Running());
+}
+
+// The caption and the 32-pixel icon the manager shows, from the window's own properties.
+TEST_F(KWinX11, TheWindowNamesItselfDrelWithTheProgramsIcon) {
+  ::Display* d = game_.session().display();
+  char* name = nullptr;
+  ASSERT_NE(XFetchName(d, game_.window(), &name), 0);
+  EXPECT_STREQ(name, "Drel");
+  XFree(name);
+  const auto icon = Icon32(d, game_.window());
+  ASSERT_TRUE(icon) << "no 32-pixel icon";
+  EXPECT_EQ(IconPixelsUnlikeTheFile(*icon), 0) << "icon pixels that differ from drel.ico";
+}
+
+}  // namespace
+}  // namespace drel::xtest

@@ -1,0 +1,56 @@
+// A window's 32-pixel icon as the window manager reads it, and how it compares with drel.ico.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <vector>
+
+#include "window/icon_file.h"
+
+namespace drel::xtest {
+
+// The window's 32-pixel icon from its _NET_WM_ICON property: width, height, then the pixels.
+inline std::optional<std::vector<unsigned long>> Icon32(::Display* d, Window window) {
+  Atom type;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(d, window, XInternAtom(d, "_NET_WM_ICON", False), 0, 1 << 20, False,
+                     AnyPropertyType, &type, &format, &count, &after, &data);
+  std::optional<std::vector<unsigned long>> icon;
+  const auto* values = reinterpret_cast<const unsigned long*>(data);  // format 32: longs
+  for (unsigned long at = 0; data != nullptr && format == 32 && at + 2 <= count;) {
+    const unsigned long w = values[at], h = values[at + 1], pixels = w * h;
+    if (at + 2 + pixels > count) break;
+    if (w == 32 && h == 32) icon.emplace(values + at + 2, values + at + 2 + pixels);
+    at += 2 + pixels;
+  }
+  if (data != nullptr) XFree(data);
+  return icon;
+}
+
+// How many of the icon's pixels differ from the program's icon file, or -1 when the sizes differ.
+inline int IconPixelsUnlikeTheFile(const std::vector<unsigned long>& icon) {
+  std::ifstream file(DREL_ASSETS_DIR "/drel.ico", std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                        std::istreambuf_iterator<char>());
+  const auto expected = ReadIconFile(bytes);
+  if (!expected || expected->width != 32 || icon.size() != expected->rgba.size() / 4) return -1;
+  int differing = 0;
+  for (std::size_t k = 0; k < icon.size(); ++k) {
+    const std::uint8_t* p = &expected->rgba[k * 4];
+    const unsigned long want = (static_cast<unsigned long>(p[3]) << 24) |
+                               (static_cast<unsigned long>(p[0]) << 16) |
+                               (static_cast<unsigned long>(p[1]) << 8) | p[2];
+    const unsigned long got = icon[k] & 0xFFFFFFFF;
+    // Where the icon is fully transparent its colour is nobody's business.
+    if (want >> 24 == 0 ? got >> 24 != 0 : got != want) ++differing;
+  }
+  return differing;
+}
+
+}  // namespace drel::xtest
