@@ -358,6 +358,7 @@ void Win32Window::EndProgram() {
 }
 
 int RunDrel(HINSTANCE instance, RandomValues random) {
+  on_demand::KeepLibrariesToTheSystemFolder();
   SetProcessDPIAware();  // lay out at the system's real dots per inch
   Win32Window window(instance, std::move(random));
   window.Start();

@@ -2,7 +2,10 @@
 // running in another process as a screen reader does.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <future>
 #include <string>
 #include <vector>
@@ -16,11 +19,17 @@ class WineAccessibleGame : public ::testing::Test {
  protected:
   // The game in a prefix whose screen has the given density (96 or 144 dpi).
   void Start(const std::string& digits, int dpi = 96) {
+    StartProgram(DREL_WINDOWS_SCRIPTED, {}, digits, dpi);
+  }
+  // Any build of the game, with settings added to Wine's environment.
+  void StartProgram(const std::string& program, const std::vector<std::string>& settings,
+                    const std::string& digits = "", int dpi = 96) {
     prefix_ = dpi == 144 ? DREL_WINEPREFIX_144DPI : DREL_WINEPREFIX;
-    const Launcher wine{
-        "Wine", {"wine", DREL_WINDOWS_SCRIPTED}, {"WINEPREFIX=" + prefix_, "WINEDEBUG=-all"}};
+    Launcher wine{"Wine", {"wine", program}, {"WINEPREFIX=" + prefix_, "WINEDEBUG=-all"}};
+    wine.settings.insert(wine.settings.end(), settings.begin(), settings.end());
     game_.emplace(GameOptions{.dpi = dpi, .digits = digits}, wine);
   }
+  const std::string& prefix() const { return prefix_; }
   Game& game() { return *game_; }
   // The client in the game's X session and Wine prefix.
   CommandOutput Client(const std::vector<std::string>& args) {
@@ -55,18 +64,22 @@ class WineAccessibleGame : public ::testing::Test {
 class WineAccessibleTreeAtDpi : public WineAccessibleGame,
                                 public ::testing::WithParamInterface<int> {};
 
-TEST_P(WineAccessibleTreeAtDpi, HoldsEveryElementWithItsRoleValueAndScreenRectangle) {
-  Start("", GetParam());
-  const auto tree = Tree();
+// The tree a reader gets at the start of a game: the window and every element in order.
+void ExpectTheStartingTree(Game& game, const std::vector<std::vector<std::string>>& tree) {
   ASSERT_EQ(tree.size(), std::size(kExpectedElements) + 1);
-  EXPECT_EQ(tree[0], (std::vector<std::string>{"client", "Drel", "", WindowBox(game()), ""}));
+  EXPECT_EQ(tree[0], (std::vector<std::string>{"client", "Drel", "", WindowBox(game), ""}));
   for (std::size_t k = 0; k < std::size(kExpectedElements); ++k) {
     const ExpectedElement& e = kExpectedElements[k];
     const std::string role = k == 0 ? "static text" : e.pressable ? "push button" : "text";
     EXPECT_EQ(tree[k + 1],
-              (std::vector<std::string>{role, e.name, e.value, ScreenBox(game(), e.control),
+              (std::vector<std::string>{role, e.name, e.value, ScreenBox(game, e.control),
                                         e.pressable ? "Press" : ""}));
   }
+}
+
+TEST_P(WineAccessibleTreeAtDpi, HoldsEveryElementWithItsRoleValueAndScreenRectangle) {
+  Start("", GetParam());
+  ExpectTheStartingTree(game(), Tree());
   // A point finds the element under it, as the mouse would.
   for (const auto& [control, id] :
        {std::pair{"lblArm", "8"}, std::pair{"lbl1", "2"}, std::pair{"Command1", "6"}}) {
@@ -142,6 +155,43 @@ TEST_F(WineAccessibleGame, RequestsFromAnotherProcessNamingNoElementGetErrors) {
                                       "value of the knob=80020003",  // DISP_E_MEMBERNOTFOUND
                                       "action of a reel=80020003"}));
   EXPECT_EQ(Value("Left reel"), "0") << "nothing ran, and the game still answers";
+}
+
+// A folder of its own, as a downloaded archive unpacked into the Downloads folder, holding
+// copies of the given files; removed with everything in it.
+class UnpackedFolder {
+ public:
+  explicit UnpackedFolder(const std::vector<std::filesystem::path>& files) {
+    std::string name = (std::filesystem::temp_directory_path() / "drel-unpacked.XXXXXX").string();
+    if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("no temporary folder");
+    path_ = name;
+    for (const auto& file : files) std::filesystem::copy_file(file, path_ / file.filename());
+  }
+  UnpackedFolder(const UnpackedFolder&) = delete;
+  UnpackedFolder& operator=(const UnpackedFolder&) = delete;
+  ~UnpackedFolder() { std::filesystem::remove_all(path_); }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Wine's loader takes a library of a system library's name from the program's folder before its
+// own, as Windows' search order does.
+constexpr char kPlantedFirst[] = "WINEDLLOVERRIDES=oleacc=n,b";
+
+TEST_F(WineAccessibleGame, AnOleaccBesideTheProgramIsNotLoadedAndTheReaderStillGetsTheTree) {
+  const UnpackedFolder folder({DREL_WINDOWS_PROGRAM, DREL_PLANTED_OLEACC, DREL_LOAD_BY_NAME});
+  const auto loaded = folder / "oleacc.dll.loaded";
+  StartProgram((folder / "Drel.exe").string(), {kPlantedFirst});
+  ExpectTheStartingTree(game(), Tree());
+  EXPECT_FALSE(std::filesystem::exists(loaded)) << "Drel.exe loaded the oleacc.dll beside it";
+  // Where a program asks for it by its bare name, in the same session, the planted one loads.
+  const CommandOutput plain = RunCommand(
+      {"env", "DISPLAY=" + game().session().Name(), "WINEPREFIX=" + prefix(), "WINEDEBUG=-all",
+       kPlantedFirst, "wine", (folder / "load_by_name.exe").string(), "oleacc.dll"});
+  EXPECT_EQ(plain.status, 0);
+  EXPECT_TRUE(std::filesystem::exists(loaded)) << "the planted library records no load";
 }
 
 }  // namespace
