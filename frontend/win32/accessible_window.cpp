@@ -49,13 +49,6 @@ LONG ToRole(AccessibleRole role) {
   return ROLE_SYSTEM_CLIENT;
 }
 
-// Properties the elements do not have: nothing, and no error a reader would report.
-HRESULT NoText(BSTR* out) {
-  if (out == nullptr) return E_INVALIDARG;
-  *out = nullptr;
-  return S_FALSE;
-}
-
 }  // namespace
 
 AccessibleWindow::AccessibleWindow(HWND window, std::function<AccessibleForm()> accessibility)
@@ -76,6 +69,12 @@ std::optional<AccessibleElement> AccessibleWindow::Element(const VARIANT& child)
 
 HRESULT AccessibleWindow::NoElement() const {
   return accessibility_ ? E_INVALIDARG : RPC_E_DISCONNECTED;
+}
+
+HRESULT AccessibleWindow::NoText(const VARIANT& child, BSTR* out) const {
+  if (out == nullptr) return E_INVALIDARG;
+  *out = nullptr;
+  return Element(child) ? S_FALSE : NoElement();
 }
 
 HRESULT AccessibleWindow::QueryInterface(REFIID id, void** object) {
@@ -164,8 +163,7 @@ HRESULT AccessibleWindow::get_accValue(VARIANT child, BSTR* value) {
 }
 
 HRESULT AccessibleWindow::get_accDescription(VARIANT child, BSTR* description) {
-  if (!Element(child)) return NoElement();
-  return NoText(description);
+  return NoText(child, description);
 }
 
 HRESULT AccessibleWindow::get_accRole(VARIANT child, VARIANT* role) {
@@ -191,8 +189,7 @@ HRESULT AccessibleWindow::get_accState(VARIANT child, VARIANT* state) {
 }
 
 HRESULT AccessibleWindow::get_accHelp(VARIANT child, BSTR* help) {
-  if (!Element(child)) return NoElement();
-  return NoText(help);
+  return NoText(child, help);
 }
 
 HRESULT AccessibleWindow::get_accHelpTopic(BSTR* file, VARIANT child, LONG* topic) {
@@ -205,8 +202,7 @@ HRESULT AccessibleWindow::get_accHelpTopic(BSTR* file, VARIANT child, LONG* topi
 
 HRESULT AccessibleWindow::get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) {
   // The game is played with the mouse: nothing has a key.
-  if (!Element(child)) return NoElement();
-  return NoText(shortcut);
+  return NoText(child, shortcut);
 }
 
 HRESULT AccessibleWindow::get_accFocus(VARIANT* child) {

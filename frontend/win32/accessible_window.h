@@ -70,6 +70,9 @@ class AccessibleWindow final : public IAccessible {
   std::optional<AccessibleElement> Element(const VARIANT& child) const;
   // What a request naming no element gets: its id is unknown, or the window has gone.
   HRESULT NoElement() const;
+  // A text property no element has: nothing, and no error a reader would report, for an element
+  // that exists.
+  HRESULT NoText(const VARIANT& child, BSTR* out) const;
 
   LONG references_ = 1;
   HWND window_;

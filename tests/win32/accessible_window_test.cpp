@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "frontend/null/recording_platform.h"
 #include "tests/recording_operations.h"
@@ -151,6 +153,61 @@ TEST_F(AccessibleObject, BadRequestsGetErrorsNeverACrash) {
   EXPECT_EQ(object_->accDoDefaultAction(Child(5)), DISP_E_MEMBERNOTFOUND) << "the money";
   EXPECT_EQ(object_->accDoDefaultAction(Child(CHILDID_SELF)), DISP_E_MEMBERNOTFOUND);
   EXPECT_TRUE(platform_.calls.empty()) << "no bad request ran anything";
+}
+
+// What a getter leaves in its out-parameter when it fails: a reader may free or read it.
+TEST_F(AccessibleObject, EveryGetterClearsItsOutParameterWhenItFails) {
+  using TextGetter = HRESULT (STDMETHODCALLTYPE IAccessible::*)(VARIANT, BSTR*);
+  using VariantGetter = HRESULT (STDMETHODCALLTYPE IAccessible::*)(VARIANT, VARIANT*);
+  const std::pair<const char*, TextGetter> texts[] = {
+      {"name", &IAccessible::get_accName},
+      {"value", &IAccessible::get_accValue},
+      {"description", &IAccessible::get_accDescription},
+      {"help", &IAccessible::get_accHelp},
+      {"keyboard shortcut", &IAccessible::get_accKeyboardShortcut},
+      {"default action", &IAccessible::get_accDefaultAction},
+  };
+  const std::pair<const char*, VariantGetter> variants[] = {
+      {"role", &IAccessible::get_accRole},
+      {"state", &IAccessible::get_accState},
+  };
+  const auto stale = reinterpret_cast<BSTR>(static_cast<std::uintptr_t>(0x5A5A));
+  const auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    for (const auto& [name, get] : texts) {
+      BSTR text = stale;
+      EXPECT_TRUE(FAILED((object_->*get)(Child(9), &text))) << name;
+      EXPECT_EQ(text, nullptr) << name;
+    }
+    for (const auto& [name, get] : variants) {
+      VARIANT out = Child(3);
+      EXPECT_TRUE(FAILED((object_->*get)(Child(9), &out))) << name;
+      EXPECT_EQ(out.vt, VT_EMPTY) << name;
+    }
+    BSTR file = stale;
+    LONG topic = 3;
+    EXPECT_TRUE(FAILED(object_->get_accHelpTopic(&file, Child(9), &topic)));
+    EXPECT_EQ(file, nullptr);
+    EXPECT_EQ(topic, 0);
+    VARIANT end = Child(3);
+    EXPECT_TRUE(FAILED(object_->accNavigate(NAVDIR_NEXT, Child(9), &end)));
+    EXPECT_EQ(end.vt, VT_EMPTY);
+    IDispatch* child = reinterpret_cast<IDispatch*>(stale);
+    EXPECT_TRUE(FAILED(object_->get_accChild(Child(9), &child)));
+    EXPECT_EQ(child, nullptr);
+  };
+  check("an id that names no element");
+  object_->Disconnect();
+  check("the window gone");
+  for (const auto& [name, get] : {std::pair{"focus", &IAccessible::get_accFocus},
+                                  std::pair{"selection", &IAccessible::get_accSelection}}) {
+    VARIANT out = Child(3);
+    EXPECT_EQ((object_->*get)(&out), RPC_E_DISCONNECTED) << name;
+    EXPECT_EQ(out.vt, VT_EMPTY) << name;
+  }
+  VARIANT hit = Child(3);
+  EXPECT_EQ(object_->accHitTest(1, 1, &hit), RPC_E_DISCONNECTED);
+  EXPECT_EQ(hit.vt, VT_EMPTY);
 }
 
 TEST_F(AccessibleObject, TheButtonsDefaultActionIsPress) {
