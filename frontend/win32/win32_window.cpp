@@ -211,6 +211,11 @@ LRESULT Win32Window::Handle(UINT message, WPARAM w, LPARAM l) {
       ReleaseAccessibleObject();
       PostQuitMessage(0);
       return 0;
+    case WM_NCDESTROY:
+      // The handle is gone, whoever closed the window: nothing may destroy it again.
+      DefWindowProcA(window_, message, w, l);
+      window_ = nullptr;
+      return 0;
     default:
       break;
   }
