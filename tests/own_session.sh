@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Runs a test in a session of its own, whatever session the developer runs it from: none of the
+# caller's display, buses, desktop or Wine prefix reaches it (a test that starts its own X server
+# would otherwise find the developer's accessibility bus through their display, or show Wine's
+# windows on their desktop), and it gets a runtime directory of its own, removed afterwards.
+#   own_session.sh [--bus] [NAME=VALUE...] COMMAND...
+# The settings given are made after the caller's are gone (a Wine test's prefix, say). With --bus,
+# also a session bus of its own: the accessibility bus puts its socket in the runtime directory,
+# so tests running side by side never share one, and settings stay in memory.
+set -u
+bus=false
+if [ "${1:-}" = --bus ]; then
+  bus=true
+  shift
+fi
+for name in $(compgen -e); do
+  case $name in
+    DISPLAY | WAYLAND_DISPLAY | XAUTHORITY | SESSION_MANAGER | DBUS_SESSION_BUS_ADDRESS | \
+      AT_SPI_BUS_ADDRESS | XDG_RUNTIME_DIR | XDG_SESSION_* | XDG_CURRENT_DESKTOP | \
+      DESKTOP_SESSION | WINEPREFIX | WINEARCH | WINESERVER | WINELOADER | WINEDLL* | QT_*)
+      unset "$name" ;;
+  esac
+done
+runtime=$(mktemp -d) || exit 1
+trap 'rm -rf "$runtime"' EXIT
+export XDG_RUNTIME_DIR=$runtime
+while [[ ${1:-} == [A-Za-z_]*=* ]]; do
+  export "${1?}"
+  shift
+done
+if $bus; then
+  GSETTINGS_BACKEND=memory dbus-run-session -- "$@"
+else
+  "$@"
+fi
