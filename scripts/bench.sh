@@ -30,4 +30,4 @@ dbus-run-session -- build/bench/bench/startup_harness "$runs" "Drel=$b/frontend/
   "Qt floor + text=$b/bench/baseline_window_text" "Xlib floor=$b/bench/floor_xlib $PWD/assets" \
   -- "$prefix" "Drel.exe=build/bench-windows/frontend/win32/Drel.exe" \
   "Win32 floor=build/bench-windows/bench/baseline_win32.exe" 2>/dev/null
-wineserver -k 2>/dev/null || true
+WINEPREFIX=$prefix wineserver -k 2>/dev/null || true

@@ -40,7 +40,10 @@ for preset in default sanitize; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
-wineserver -k 2>/dev/null || true
+# The Wine servers of the tests' own prefixes, and only theirs, need not linger.
+for prefix in build/*/wineprefix*; do
+  [ -f "$prefix/system.reg" ] && WINEPREFIX=$PWD/$prefix wineserver -k 2>/dev/null || true
+done
 
 if [ -n "$fresh" ]; then
   echo "== fresh machine"
