@@ -11,18 +11,23 @@ if [ $# -eq 0 ]; then
   cmake --build --preset default -j "$(nproc)" --target drel_scripted
 fi
 
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 400x400x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-server=$!
-trap 'kill ${game:-} $server 2>/dev/null || true' EXIT
-read -r -u "$fd" number
-export DISPLAY=:$number
+scripted=$build/tests/drel_scripted
+if [ ! -x "$scripted" ]; then
+  echo "screenshot.sh: $build has no scripted game ($scripted): give a build with the tests" \
+    "(cmake --preset default), or no argument to have one built" >&2
+  exit 1
+fi
+
+. scripts/x_server.sh
+trap 'kill ${game:-} ${x_server:-} 2>/dev/null || true' EXIT
+start_x_server 400x400x24
 xsetroot -solid '#3a6ea5'
-"$build/tests/drel_scripted" 538 &
+"$scripted" 538 &
 game=$!
 shown=false
 for _ in $(seq 600); do
   if xwininfo -root -tree | grep -q '"Drel"'; then shown=true; break; fi
+  kill -0 "$game" 2>/dev/null || { echo "screenshot.sh: the game ended without a window" >&2; exit 1; }
   sleep 0.1
 done
 $shown || { echo "screenshot.sh: the game's window did not appear" >&2; exit 1; }

@@ -6,7 +6,7 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 work=$(mktemp -d)
-trap 'kill ${game:-} ${server:-} 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill ${game:-} ${x_server:-} 2>/dev/null || true; rm -rf "$work"' EXIT
 . "$(dirname "$0")/lib.sh"
 
 prefix=$work/prefix

@@ -11,7 +11,7 @@ source=$(cd "$1" && pwd)
 work=$(mktemp -d)
 installed=""
 cleanup() {
-  kill ${game:-} ${server:-} 2>/dev/null || true
+  kill ${game:-} ${x_server:-} 2>/dev/null || true
   [ -z "$installed" ] || dpkg --purge drel >/dev/null 2>&1 || true
   rm -rf "$work"
 }

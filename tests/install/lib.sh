@@ -41,14 +41,11 @@ check_icons() {
   echo "icons: 8 sizes and the scalable one"
 }
 
-# Starts an X server of its own for the rest of the script; its number comes from the server.
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/x_server.sh"
+
+# Starts an X server of its own for the rest of the script.
 start_display() {
-  local fd number
-  exec {fd}<> <(:)
-  Xvfb -displayfd "$fd" -screen 0 800x600x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-  server=$!
-  read -r -u "$fd" number
-  export DISPLAY=:$number
+  start_x_server 800x600x24 || fail "no X server"
 }
 
 # Waits for the game's window (captioned Drel, 273x272 at 96 dpi) and its icon; sets $window.
