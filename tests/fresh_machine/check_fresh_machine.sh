@@ -12,7 +12,10 @@
 #  6. runs the test command's set-up (and the benchmarks' and the screenshot's) and finds every
 #     tool those commands call, and the Debian package's build dependencies; configures the
 #     test builds there and finds every program the build looks for, since a test whose program
-#     is missing would quietly not be there.
+#     is missing would quietly not be there;
+#  7. runs the test command as the user, from a terminal on a desktop as it were: DISPLAY names
+#     the running X server.
+# The root is removed afterwards, however the run ends; the downloaded packages and the logs stay.
 # Needs root. Usage: check_fresh_machine.sh SOURCE_DIR [WORK_DIR]
 set -euo pipefail
 source_dir=$(cd "$1" && pwd)
@@ -59,11 +62,12 @@ unmount_all() {
   done
 }
 game=""
-server=""
+x_server=""
 cleanup() {
   [ -n "$game" ] && kill -- -"$game" 2>/dev/null
-  [ -n "$server" ] && kill "$server" 2>/dev/null
+  [ -n "$x_server" ] && kill "$x_server" 2>/dev/null
   unmount_all
+  [ -n "$(findmnt -rn -o TARGET | grep -F "$root/")" ] || rm -rf --one-file-system "$root"
 }
 trap cleanup EXIT
 trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
@@ -131,11 +135,8 @@ step "that line, run as root, installs what playing needs"
 in_root env DEBIAN_FRONTEND=noninteractive bash -c "$line" < <(yes) > "$work/install.log" 2>&1 ||
   { show "$work/install.log"; fail "the printed line failed"; }
 
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 800x600x24 -nolisten tcp -noreset > "$work/xvfb.log" 2>&1 &
-server=$!
-read -r -t 120 -u "$fd" number || { show "$work/xvfb.log"; fail "Xvfb did not start"; }
-export DISPLAY=:$number
+. "$source_dir/scripts/x_server.sh"
+start_x_server 800x600x24 "$work/xvfb.log" || fail "no X server"
 # Starts a command (default: the play command) as the user in the clone, on our X server; true
 # once the game's window shows.
 play_until_window() {
@@ -235,4 +236,9 @@ for program in $programs; do
 done
 [ ${#not_found[@]} -eq 0 ] || fail "the test builds did not find: ${not_found[*]}"
 echo "   found:" $programs
+
+step "the test command passes from a desktop terminal (DISPLAY=$DISPLAY)"
+as_user env DISPLAY="$DISPLAY" DREL_FRESH_MACHINE=skip bash -c 'cd ~/drel && scripts/test.sh' \
+  > "$work/test.log" 2>&1 || { show "$work/test.log"; fail "scripts/test.sh failed"; }
+grep -E '^(100% tests passed|[0-9]+% tests passed)' "$work/test.log" | sed 's/^/   /'
 echo "fresh machine: ok"
