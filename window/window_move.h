@@ -59,6 +59,8 @@ class WindowMove {
   void SystemMoveEnded();
 
   Mover mover() const { return mover_; }
+  // Where the press that may move the window was made, on the screen.
+  MousePoint PressPoint() const { return pressScreen_; }
 
  private:
   MousePoint Follow(MousePoint screen) const;

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "frontend/qt/accessible_window.h"
@@ -51,15 +52,26 @@ QCursor LoadHandCursor() {
   return QCursor(ToPixmap(*image), image->hotX, image->hotY);
 }
 
-MouseButton ToMouseButton(Qt::MouseButton button) {
-  switch (button) {
-    case Qt::RightButton:
-      return MouseButton::Right;
-    case Qt::MiddleButton:
-      return MouseButton::Middle;
-    default:
-      return MouseButton::Left;
+constexpr std::pair<Qt::MouseButton, MouseButton> kButtons[] = {
+    {Qt::LeftButton, MouseButton::Left},
+    {Qt::RightButton, MouseButton::Right},
+    {Qt::MiddleButton, MouseButton::Middle},
+};
+
+// The side buttons and any others are no button of the game's: a label never hears of them.
+std::optional<MouseButton> ToMouseButton(Qt::MouseButton button) {
+  for (const auto& [qt, own] : kButtons) {
+    if (qt == button) return own;
   }
+  return std::nullopt;
+}
+
+int HeldButtons(Qt::MouseButtons buttons) {
+  int held = 0;
+  for (const auto& [qt, own] : kButtons) {
+    if (buttons.testFlag(qt)) held |= ButtonFlag(own);
+  }
+  return held;
 }
 
 int ToShift(Qt::KeyboardModifiers modifiers) {
@@ -68,9 +80,16 @@ int ToShift(Qt::KeyboardModifiers modifiers) {
          (modifiers.testFlag(Qt::AltModifier) ? shift::kAlt : 0);
 }
 
-MousePoint ToPoint(const QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
+MousePoint ToMousePoint(QPoint p) {
   return {p.x(), p.y()};
+}
+
+MousePoint ToPoint(const QMouseEvent& event) {
+  return ToMousePoint(event.position().toPoint());
+}
+
+MousePoint ToScreen(const QMouseEvent& event) {
+  return ToMousePoint(event.globalPosition().toPoint());
 }
 
 // The window's icon is the program's own 32 x 32 16-colour image, as on Windows.
@@ -130,7 +149,6 @@ DrelWindow::DrelWindow(RandomValues random)
   // pixels. Without a compositor the shape alone cuts the window, on the screen's own visual.
   transparentOutside_ = TransparencyShows();
   if (transparentOutside_) setAttribute(Qt::WA_TranslucentBackground);
-  setMouseTracking(true);  // the hand cursor follows the pointer over the knob
   form_ = std::make_unique<ShapedForm>(static_cast<FormPlatform&>(*this), std::move(random));
   setFixedSize(form_->PixelWidth(), form_->PixelHeight());
 }
@@ -186,6 +204,9 @@ void DrelWindow::PlaceWindow(const PixelRect& onScreen) {
 
 void DrelWindow::ShowWindow() {
   show();
+  // The toolkit's widgets hear of a release only after a press made with no other button down;
+  // the window itself hears of every one, and so must the form.
+  windowHandle()->installEventFilter(this);
   raise();
   activateWindow();
 }
@@ -195,17 +216,10 @@ void DrelWindow::TextChanged(Display display, std::string_view previous) {
 }
 
 void DrelWindow::StartSystemMove() {
-  dragButton_ = pressButton_;
-  // The manager's move, like the system's on Windows, is asked for the left button only: not
-  // every manager ends a move at the release of another. It begins at the press, so it sees all
-  // the motion, and only while the button is really down: input may have waited, and a move
-  // begun after the release would follow the pointer with no button held.
-  if (dragButton_ == Qt::LeftButton && ManagerOffersMove() && PointerButtonHeld(1)) {
-    drag_ = Drag::Manager;
-    StartManagerMove(*this, dragPressGlobal_, 1);
-  } else {
-    drag_ = Drag::Own;
-  }
+  // The manager's move begins at the press, so it sees all the motion.
+  if (move_.Begin(ManagerOffersMove(), PointerButtonHeld(1)) != WindowMove::Mover::System) return;
+  const MousePoint press = move_.PressPoint();
+  StartManagerMove(*this, {press.x, press.y}, 1);
 }
 
 void DrelWindow::SetCursor(Cursor cursor) {
@@ -233,6 +247,9 @@ int DrelWindow::MessageBox(std::string_view text, int flags, std::string_view ti
     box.setDefaultButton(QMessageBox::Ok);
   }
   box.exec();
+  // The window heard of no motion while the box was open, nor hears of any as it closes: where
+  // the pointer is now decides the cursor.
+  form_->MouseMove(ToMousePoint(mapFromGlobal(QCursor::pos())));
   const auto* clicked = box.clickedButton();
   if (clicked == box.button(QMessageBox::Yes)) return mb::kIdYes;
   if (clicked == box.button(QMessageBox::No)) return mb::kIdNo;
@@ -255,49 +272,51 @@ void DrelWindow::paintEvent(QPaintEvent*) {
   }
 }
 
-void DrelWindow::mousePressEvent(QMouseEvent* event) {
-  // A move takes every other button's input until its own release; a second press of its own
-  // button shows that the release never came.
-  if (drag_ == Drag::Own && event->button() != dragButton_) return;
-  drag_ = Drag::None;
-  pressButton_ = event->button();
-  dragPressGlobal_ = event->globalPosition().toPoint();
-  dragWindowStart_ = pos();
-  form_->MouseDown(ToMouseButton(event->button()), ToShift(event->modifiers()), ToPoint(event));
+bool DrelWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != windowHandle()) return QWidget::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+      MousePress(static_cast<const QMouseEvent&>(*event));
+      return true;
+    case QEvent::MouseButtonRelease:
+      MouseRelease(static_cast<const QMouseEvent&>(*event));
+      return true;
+    case QEvent::MouseMove:
+      MouseMotion(static_cast<const QMouseEvent&>(*event));
+      return true;
+    case QEvent::MouseButtonDblClick:
+      return true;  // its press came just before, as a press of its own
+    default:
+      return QWidget::eventFilter(watched, event);
+  }
 }
 
-void DrelWindow::mouseReleaseEvent(QMouseEvent* event) {
-  switch (drag_) {
-    case Drag::Own:
-    case Drag::Manager:
-      if (event->button() != dragButton_) return;
-      // Under the manager's move no release reaches the window: this one came before the manager
-      // took the pointer, and its move, should it begin late, must not outlive the button.
-      if (drag_ == Drag::Manager) CancelManagerMove(*this);
-      FollowDrag(event->globalPosition().toPoint());
-      drag_ = Drag::None;
-      return;
-    case Drag::None:
-      break;
-  }
-  form_->MouseUp(ToMouseButton(event->button()), ToShift(event->modifiers()), ToPoint(event));
+void DrelWindow::MousePress(const QMouseEvent& event) {
+  const auto button = ToMouseButton(event.button());
+  if (!button) return;
+  if (!move_.Press(*button, ToScreen(event), ToMousePoint(pos()))) return;
+  form_->MouseDown(*button, ToShift(event.modifiers()), ToPoint(event));
 }
 
-void DrelWindow::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint global = event->globalPosition().toPoint();
-  switch (drag_) {
-    case Drag::Own:
-      if (event->buttons().testFlag(dragButton_)) {
-        FollowDrag(global);
-        return;
-      }
-      drag_ = Drag::None;  // the button came up unseen
-      break;
-    case Drag::Manager:
-    case Drag::None:
-      break;
-  }
-  form_->MouseMove(ToPoint(event));
+void DrelWindow::MouseRelease(const QMouseEvent& event) {
+  const auto button = ToMouseButton(event.button());
+  if (!button) return;
+  const WindowMove::Outcome outcome = move_.Release(*button, ToScreen(event));
+  // Under the manager's move no release reaches the window: this one came before the manager
+  // took the pointer, and its move, should it begin late, must not outlive the button.
+  if (outcome.cancelSystemMove) CancelManagerMove(*this);
+  Place(outcome.placeWindowAt);
+  if (outcome.toForm) form_->MouseUp(*button, ToShift(event.modifiers()), ToPoint(event));
+}
+
+void DrelWindow::MouseMotion(const QMouseEvent& event) {
+  const WindowMove::Outcome outcome = move_.Motion(ToScreen(event), HeldButtons(event.buttons()));
+  Place(outcome.placeWindowAt);
+  if (outcome.toForm) form_->MouseMove(ToPoint(event));
+}
+
+void DrelWindow::Place(std::optional<MousePoint> corner) {
+  if (corner) PlaceWindow({corner->x, corner->y, corner->x + width(), corner->y + height()});
 }
 
 bool DrelWindow::event(QEvent* event) {
@@ -308,12 +327,8 @@ bool DrelWindow::event(QEvent* event) {
 }
 
 void DrelWindow::LoseMouse() {
-  if (drag_ != Drag::Manager) drag_ = Drag::None;
+  move_.Cancel();
   form_->MouseCaptureLost();
-}
-
-void DrelWindow::FollowDrag(QPoint globalPosition) {
-  move(dragWindowStart_ + (globalPosition - dragPressGlobal_));
 }
 
 }  // namespace drel::qt

@@ -28,10 +28,9 @@ class DrelWindow final : public QWidget, private FormPlatform {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
   bool event(QEvent* event) override;
+  // The mouse as the window receives it, before the toolkit routes it to widgets.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // FormPlatform
@@ -47,25 +46,17 @@ class DrelWindow final : public QWidget, private FormPlatform {
   int MessageBox(std::string_view text, int flags, std::string_view title) override;
   void EndProgram() override;
 
-  void FollowDrag(QPoint globalPosition);
+  void MousePress(const QMouseEvent& event);
+  void MouseRelease(const QMouseEvent& event);
+  void MouseMotion(const QMouseEvent& event);
+  void Place(std::optional<MousePoint> corner);
   // Something else took the mouse: a modal box, or the focus went elsewhere.
   void LoseMouse();
 
   Pictures pictures_;
   std::optional<QCursor> hand_;
   std::unique_ptr<ShapedForm> form_;
-  // A press on the window's surface moves the window with the pointer from the first pixel of
-  // motion until that button comes up; a click without motion moves nothing.
-  enum class Drag {
-    None,
-    Manager,  // asked of the window manager, which may not have taken the pointer yet
-    Own,      // followed here, for the buttons a manager's move may not end at, or without one
-  };
-  Drag drag_ = Drag::None;
-  Qt::MouseButton pressButton_ = Qt::NoButton;
-  Qt::MouseButton dragButton_ = Qt::NoButton;
-  QPoint dragPressGlobal_;
-  QPoint dragWindowStart_;
+  WindowMove move_;  // the system's move is the window manager's
   QRegion outline_;
   bool transparentOutside_ = false;  // pixels outside the outline are cleared to transparent
 };

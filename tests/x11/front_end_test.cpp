@@ -114,6 +114,77 @@ TEST_P(FrontEnd, APressOnTheTitleMovesNothing) {
   EXPECT_TRUE(game.process().Running());
 }
 
+// The side buttons (X buttons 8 and 9) are no button of the game's: they neither spin, nor ask,
+// nor move the window. Input is taken in the order sent, so the first box to open after them
+// shows what they did.
+TEST_P(FrontEnd, TheSideButtonsDoNothing) {
+  Game game = Start("444");  // a spin opens the top-prize box, which has no title
+  const auto start = game.Origin();
+  const MousePoint knob = CentreOf(kArm), exit = CentreOf(kExit), newGame = CentreOf(kNewGame);
+  for (int button : {8, 9}) {
+    game.session().Drag(start.first + 70, start.second + 130, start.first + 110, start.second + 150,
+                        10, button);
+    game.session().Click(start.first + knob.x, start.second + knob.y, button);
+  }
+  game.ClickAt(exit);
+  auto box = game.WaitForBoxReady();
+  ASSERT_TRUE(box) << "Exit asked nothing";
+  EXPECT_EQ(box->title, "Drel") << "a side button spun the reels";
+  EXPECT_EQ(game.Origin(), start) << "a side button moved the window";
+  game.session().Key("Tab");  // to No
+  game.session().Key("space");
+  ASSERT_TRUE(game.WaitForNoBox());
+
+  for (int button : {8, 9}) {
+    game.session().Click(start.first + newGame.x, start.second + newGame.y, button);
+  }
+  game.ClickAt(knob);
+  box = game.WaitForBox();
+  ASSERT_TRUE(box) << "the knob spun nothing";
+  EXPECT_EQ(box->title, "") << "a side button on New Game asked its question";
+}
+
+// The window hears of no motion while a box is open: when the box closes over the knob, the hand
+// shows there all the same, before the pointer moves.
+TEST_P(FrontEnd, AfterTheTopPrizeBoxTheHandShowsOverTheKnobAtOnce) {
+  Game game = Start("444");
+  const auto [ox, oy] = game.Origin();
+  const MousePoint knob = CentreOf(kArm);
+  game.session().MoveTo(ox + knob.x, oy + knob.y);
+  ASSERT_TRUE(game.session().WaitUntil([&] { return IsHand(game.session().CurrentCursor()); }));
+  game.session().Click(ox + knob.x, oy + knob.y);
+  game.AnswerWithEnter();
+  EXPECT_TRUE(game.session().WaitUntil([&] { return IsHand(game.session().CurrentCursor()); }))
+      << "the pointer rests on the knob, and the cursor is not the hand";
+}
+
+// A right press outside the outline goes to the desktop; the left press and release on New Game
+// made while it is held, and the later release of the right button, all reach the game: the
+// question opens, and after it the first click on the knob spins.
+TEST_P(FrontEnd, APressMadeWhileAButtonIsHeldOutsideIsReleasedAndTheKnobSpinsAtOnce) {
+  Game game = Start("444");
+  const MousePoint outside{60, 240};
+  ASSERT_FALSE(MachineRegion(15, 15).Contains(outside.x, outside.y));
+  const auto [ox, oy] = game.Origin();
+  const MousePoint newGame = CentreOf(kNewGame), knob = CentreOf(kArm);
+  game.session().MoveTo(ox + outside.x, oy + outside.y);
+  game.session().Press(3);
+  game.session().MoveTo(ox + newGame.x, oy + newGame.y);
+  game.session().Press(1);
+  game.session().Release(1);
+  auto box = game.WaitForBoxReady();
+  ASSERT_TRUE(box) << "the release on New Game asked nothing";
+  EXPECT_EQ(box->title, "Drel");
+  game.session().Key("Tab");  // to No
+  game.session().Key("space");
+  ASSERT_TRUE(game.WaitForNoBox());
+  game.session().Release(3);
+  game.ClickAt(knob);
+  box = game.WaitForBox();
+  ASSERT_TRUE(box) << "the first click on the knob spun nothing";
+  EXPECT_EQ(box->title, "") << "the box is the top prize's";
+}
+
 INSTANTIATE_TEST_SUITE_P(Program, FrontEnd, ::testing::ValuesIn(FrontEnds()),
                          [](const auto& test) { return test.param.name; });
 

@@ -48,6 +48,11 @@ inline bool ShowsTheReels(XSession& session, Window window, float tpp) {
   return reel.r == reel.g && reel.g == reel.b && reel.r > 150;
 }
 
+// The game's own hand cursor, by its size and hot spot.
+inline bool IsHand(const XSession::PointerShape& c) {
+  return c.width == 32 && c.height == 32 && c.xhot == 16 && c.yhot == 14;
+}
+
 // How a test starts one of the programs that show the game's window, with scripted reels.
 struct Launcher {
   std::string name;                   // names the test instances: "Qt", "Wine"

@@ -83,10 +83,6 @@ std::unique_ptr<Game> Launch(const Setup& s, const std::string& digits = "",
 constexpr std::pair<int, int> kKnob{250, 42}, kWood{70, 130}, kTitle{150, 50}, kNewGame{120, 212},
     kExit{190, 214};
 
-bool IsHand(const XSession::PointerShape& c) {
-  return c.width == 32 && c.height == 32 && c.xhot == 16 && c.yhot == 14;
-}
-
 class Mouse : public ::testing::TestWithParam<Setup> {
  protected:
   std::unique_ptr<Game> game;

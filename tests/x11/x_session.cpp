@@ -362,17 +362,17 @@ void XSession::Click(int x, int y, int button) {
   Release(button);
   Pause(30);
 }
-void XSession::Drag(int fromX, int fromY, int toX, int toY, int steps) {
+void XSession::Drag(int fromX, int fromY, int toX, int toY, int steps, int button) {
   MoveTo(fromX, fromY);
   Pause(50);
-  Press(1);
+  Press(button);
   Pause(50);
   for (int k = 1; k <= steps; ++k) {
     MoveTo(fromX + (toX - fromX) * k / steps, fromY + (toY - fromY) * k / steps);
     Pause(30);
   }
   Pause(100);
-  Release(1);
+  Release(button);
   Pause(100);
 }
 void XSession::Key(const char* keysym) {

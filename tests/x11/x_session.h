@@ -93,7 +93,7 @@ class XSession {
   void Press(int button = 1);
   void Release(int button = 1);
   void Click(int x, int y, int button = 1);
-  void Drag(int fromX, int fromY, int toX, int toY, int steps = 10);
+  void Drag(int fromX, int fromY, int toX, int toY, int steps = 10, int button = 1);
   void Key(const char* keysym);
   // The current cursor's size and hot spot.
   struct PointerShape {
