@@ -20,20 +20,14 @@ int ShiftState(WPARAM w) {
          (GetKeyState(VK_MENU) < 0 ? shift::kAlt : 0);
 }
 
-// The wParam flag of a mouse button.
-WPARAM FlagOf(MouseButton button) {
-  switch (button) {
-    case MouseButton::Right:
-      return MK_RBUTTON;
-    case MouseButton::Middle:
-      return MK_MBUTTON;
-    case MouseButton::Left:
-      break;
-  }
-  return MK_LBUTTON;
+// The buttons held, from a mouse message's wParam.
+int HeldButtons(WPARAM w) {
+  return ((w & MK_LBUTTON) != 0 ? ButtonFlag(MouseButton::Left) : 0) |
+         ((w & MK_RBUTTON) != 0 ? ButtonFlag(MouseButton::Right) : 0) |
+         ((w & MK_MBUTTON) != 0 ? ButtonFlag(MouseButton::Middle) : 0);
 }
 
-POINT MessageScreenPosition() {
+MousePoint MessageScreenPosition() {
   const DWORD at = GetMessagePos();
   return {static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
 }
@@ -193,7 +187,7 @@ LRESULT Win32Window::Handle(UINT message, WPARAM w, LPARAM l) {
     case WM_CAPTURECHANGED:
       // A box, the system's move or another window took the mouse: no press goes on.
       if (reinterpret_cast<HWND>(l) == window_) return 0;
-      EndOwnMove();
+      move_.Cancel();
       form_->MouseCaptureLost();
       return 0;
     case WM_SETCURSOR:
@@ -240,26 +234,19 @@ void Win32Window::Paint() {
 }
 
 void Win32Window::MouseDown(MouseButton button, WPARAM w, LPARAM l) {
-  // The move takes every other button's input until its own release; a second press of its own
-  // button shows that the release never came.
-  if (ownMove_ && button != pressButton_) return;
-  ownMove_ = false;
-  pressButton_ = button;
-  pressScreen_ = MessageScreenPosition();
   RECT frame;
   GetWindowRect(window_, &frame);
-  windowStart_ = {frame.left, frame.top};
+  if (!move_.Press(button, MessageScreenPosition(), {frame.left, frame.top})) return;
   // Like a label, the window keeps the mouse until the release, wherever the pointer goes.
   if (GetCapture() != window_) SetCapture(window_);
   form_->MouseDown(button, ShiftState(w), PointOf(l));
 }
 
 void Win32Window::MouseUp(MouseButton button, WPARAM w, LPARAM l) {
-  if (ownMove_) {
-    if (button != pressButton_) return;
-    FollowOwnMove();
-    EndOwnMove();
-    ReleaseCapture();
+  const WindowMove::Outcome outcome = move_.Release(button, MessageScreenPosition());
+  Place(outcome.placeWindowAt);
+  if (!outcome.toForm) {
+    if (move_.mover() == WindowMove::Mover::None) ReleaseCapture();
     return;
   }
   // The form first: the capture's end is also the notice that ends every press.
@@ -268,25 +255,15 @@ void Win32Window::MouseUp(MouseButton button, WPARAM w, LPARAM l) {
 }
 
 void Win32Window::MouseMove(WPARAM w, LPARAM l) {
-  if (ownMove_) {
-    if ((w & FlagOf(pressButton_)) != 0) {
-      FollowOwnMove();
-      return;
-    }
-    EndOwnMove();  // the button came up unseen
-  }
-  form_->MouseMove(PointOf(l));
+  const WindowMove::Outcome outcome = move_.Motion(MessageScreenPosition(), HeldButtons(w));
+  Place(outcome.placeWindowAt);
+  if (outcome.toForm) form_->MouseMove(PointOf(l));
 }
 
-void Win32Window::FollowOwnMove() {
-  const POINT at = MessageScreenPosition();
-  SetWindowPos(window_, nullptr, windowStart_.x + at.x - pressScreen_.x,
-               windowStart_.y + at.y - pressScreen_.y, 0, 0,
+void Win32Window::Place(std::optional<MousePoint> corner) {
+  if (!corner) return;
+  SetWindowPos(window_, nullptr, corner->x, corner->y, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void Win32Window::EndOwnMove() {
-  ownMove_ = false;
 }
 
 TwipsPerPixel Win32Window::ScreenTwipsPerPixel() const {
@@ -332,17 +309,12 @@ void Win32Window::TextChanged(Display display, std::string_view) {
 }
 
 void Win32Window::StartSystemMove() {
-  // The system's move follows the left button only, and only one that is still down: begun
-  // with the button up, it would follow the pointer with no button held.
-  if (pressButton_ == MouseButton::Left && GetAsyncKeyState(VK_LBUTTON) < 0) {
-    // It runs inside SendMessage and returns when the button is released.
-    ReleaseCapture();
-    SendMessageA(window_, WM_NCLBUTTONDOWN, HTCAPTION, 0);
-    return;
-  }
-  // Any other button, or a release already waiting: the window follows the pointer here, with
-  // the capture of the press, until that button comes up.
-  ownMove_ = true;
+  // The system always offers its move.
+  if (move_.Begin(true, GetAsyncKeyState(VK_LBUTTON) < 0) != WindowMove::Mover::System) return;
+  // It runs inside SendMessage and returns when the button is released.
+  ReleaseCapture();
+  SendMessageA(window_, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+  move_.SystemMoveEnded();
 }
 
 void Win32Window::SetCursor(Cursor cursor) {

@@ -5,6 +5,7 @@
 #include "frontend/win32/windows_api.h"
 
 #include <memory>
+#include <optional>
 
 #include "frontend/win32/accessible_window.h"
 #include "frontend/win32/gdi_canvas.h"
@@ -32,8 +33,7 @@ class Win32Window final : private FormPlatform {
   LRESULT AccessibleObject(WPARAM w, LPARAM l);
   void ReleaseAccessibleObject();
   void MouseMove(WPARAM w, LPARAM l);
-  void FollowOwnMove();
-  void EndOwnMove();
+  void Place(std::optional<MousePoint> corner);
 
   // FormPlatform
   TwipsPerPixel ScreenTwipsPerPixel() const override;
@@ -56,12 +56,7 @@ class Win32Window final : private FormPlatform {
   HCURSOR cursor_;
   std::unique_ptr<ShapedForm> form_;
   AccessibleWindow* accessible_ = nullptr;  // made on the first request, one reference ours
-  // The press that may become a move, and the move this window runs itself where the system's
-  // would not end at the press's release.
-  MouseButton pressButton_ = MouseButton::Left;
-  POINT pressScreen_{};
-  POINT windowStart_{};
-  bool ownMove_ = false;
+  WindowMove move_;
 };
 
 int RunDrel(HINSTANCE instance, RandomValues random);
