@@ -14,6 +14,8 @@ build=(
   libjpeg62-turbo-dev
   libpng-dev
   libxcb1-dev
+  libwayland-dev
+  qt6-wayland
   fonts-liberation2
   fonts-dejavu-core
   fonts-lato

@@ -13,19 +13,32 @@
 
 #include "frontend/qt/accessible_window.h"
 #include "frontend/qt/drel_window.h"
+#include "frontend/qt/wayland.h"
 
 namespace drel::qt {
 namespace {
 
-// Qt's own high-DPI scaling would scale the window and blur or shift its mask; the layout scales
-// itself from the logical dpi instead. The shape and the move need X11, so a Wayland session
-// runs the game through XWayland.
-void PinDevicePixels() {
-  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+// On X11, Qt's own high-DPI scaling would scale the window and blur or shift its mask; the
+// layout scales itself from the logical dpi instead. On Wayland the compositor gives each output
+// a whole scale, and the toolkit draws at it: the layout is made for that many device pixels to
+// a logical one. Scale factors set by hand would make the pixels inexact, so they go.
+void PinDevicePixels(bool wayland) {
+  if (wayland) {
+    qunsetenv("QT_ENABLE_HIGHDPI_SCALING");
+  } else {
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  }
   qunsetenv("QT_SCALE_FACTOR");
   qunsetenv("QT_SCREEN_SCALE_FACTORS");
   qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
-  qputenv("QT_QPA_PLATFORM", "xcb");
+  qputenv("QT_QPA_PLATFORM", wayland ? "wayland" : "xcb");
+}
+
+// A Wayland client where a compositor answers, unless the user chose X11 with the toolkit's own
+// variable (QT_QPA_PLATFORM=xcb); X11 everywhere else.
+bool ChooseWayland() {
+  if (qgetenv("QT_QPA_PLATFORM") == "xcb") return false;
+  return WaylandCompositorAnswers();
 }
 
 // The system's font configuration is read the first time text is drawn, which would hold up the
@@ -83,14 +96,15 @@ class FontConfigurationBeforeFirstPaint final : public QObject {
 }  // namespace
 
 int RunDrel(int argc, char** argv, std::function<float()> random) {
-  if (!XServerAnswers()) {
+  const bool wayland = ChooseWayland();
+  if (!wayland && !XServerAnswers()) {
     const char* display = std::getenv("DISPLAY");
     std::fprintf(stderr, "drel: cannot open the X display '%s'%s\n",
                  display != nullptr ? display : "",
                  display != nullptr ? "" : " (DISPLAY is not set)");
     return 1;
   }
-  PinDevicePixels();
+  PinDevicePixels(wayland);
   StartNoSessionBus();
   // Read on a second thread while the toolkit connects to the display.
   std::thread fontConfiguration = ReadFontConfiguration();

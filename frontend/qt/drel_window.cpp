@@ -1,4 +1,4 @@
-// Adapting the form to a Qt widget on X11.
+// Adapting the form to a Qt widget, on X11 or as a Wayland client.
 #include "frontend/qt/drel_window.h"
 
 #include <QAccessible>
@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "frontend/qt/accessible_window.h"
+#include "frontend/qt/wayland.h"
 #include "frontend/qt/x11_move.h"
 #include "frontend/qt/x11_screen.h"
 #include "frontend/qt/x11_title.h"
@@ -84,8 +85,9 @@ MousePoint ToMousePoint(QPoint p) {
   return {p.x(), p.y()};
 }
 
-MousePoint ToPoint(const QMouseEvent& event) {
-  return ToMousePoint(event.position().toPoint());
+// A point in the window in device pixels, from the toolkit's logical ones.
+MousePoint ToPoint(const QMouseEvent& event, qreal scale) {
+  return ToMousePoint((event.position() * scale).toPoint());
 }
 
 MousePoint ToScreen(const QMouseEvent& event) {
@@ -147,10 +149,13 @@ DrelWindow::DrelWindow(RandomValues random)
   setAttribute(Qt::WA_NoSystemBackground);
   // Compositors that draw Xwayland's windows ignore the X shape; they do honour transparent
   // pixels. Without a compositor the shape alone cuts the window, on the screen's own visual.
-  transparentOutside_ = TransparencyShows();
+  // A Wayland compositor composes every window with its alpha.
+  wayland_ = OnWayland();
+  transparentOutside_ = wayland_ || TransparencyShows();
+  if (wayland_ && screen() != nullptr) scale_ = screen()->devicePixelRatio();
   if (transparentOutside_) setAttribute(Qt::WA_TranslucentBackground);
   form_ = std::make_unique<ShapedForm>(static_cast<FormPlatform&>(*this), std::move(random));
-  setFixedSize(form_->PixelWidth(), form_->PixelHeight());
+  setFixedSize(ToLogical(form_->PixelWidth()), ToLogical(form_->PixelHeight()));
 }
 
 DrelWindow::~DrelWindow() {
@@ -167,7 +172,10 @@ AccessibleForm DrelWindow::Accessibility() {
 TwipsPerPixel DrelWindow::ScreenTwipsPerPixel() const {
   // Xft.dpi is read as written: the toolkit takes a value it cannot parse for 96 dpi unheard.
   AxisDensity x, y;
-  if (const auto setting = XftDpiSetting()) {
+  if (wayland_) {
+    // The toolkit's logical pixel is 96 dpi; the output's scale gives the device's.
+    x = y = DensityFromDpi(96.0 * scale_, "the output's scale");
+  } else if (const auto setting = XftDpiSetting()) {
     x = y = DensityFromSetting(*setting, "Xft.dpi");
   } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     x = DensityFromDpi(screen->logicalDotsPerInchX(), "the horizontal logical dpi");
@@ -188,18 +196,29 @@ void DrelWindow::SetWindowRegion(const MachineOutline& shapes) {
   }
   QRegion region;
   region.setRects(rects.data(), static_cast<int>(rects.size()));
-  setMask(region);
   outline_ = region;
+  // The mask is in logical pixels: at a scale above 1 each device pixel the outline covers
+  // keeps the logical pixel it lies in. On Wayland it is the surface's input region.
+  QRegion logical;
+  for (const QRect& r : rects) {
+    logical +=
+        QRect(QPoint(static_cast<int>(r.left() / scale_), static_cast<int>(r.top() / scale_)),
+              QPoint(ToLogical(r.right() + 1) - 1, ToLogical(r.bottom() + 1) - 1));
+  }
+  setMask(logical);
 }
 
 PixelRect DrelWindow::ScreenRect() const {
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QRect area = screen != nullptr ? screen->geometry() : QRect(0, 0, width(), height());
-  return {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+  const auto device = [this](int logical) { return static_cast<int>(logical * scale_); };
+  return {device(area.left()), device(area.top()), device(area.left() + area.width()),
+          device(area.top() + area.height())};
 }
 
 void DrelWindow::PlaceWindow(const PixelRect& onScreen) {
-  move(onScreen.left, onScreen.top);
+  // A Wayland compositor places its windows itself.
+  move(static_cast<int>(onScreen.left / scale_), static_cast<int>(onScreen.top / scale_));
 }
 
 void DrelWindow::ShowWindow() {
@@ -216,8 +235,14 @@ void DrelWindow::TextChanged(Display display, std::string_view previous) {
 }
 
 void DrelWindow::StartSystemMove() {
-  // The manager's move begins at the press, so it sees all the motion.
-  if (move_.Begin(ManagerOffersMove(), PointerButtonHeld(1)) != WindowMove::Mover::System) return;
+  // The manager's move begins at the press, so it sees all the motion. A Wayland compositor
+  // always moves its windows, for the press in progress (xdg_toplevel.move with its serial).
+  const bool offered = wayland_ || ManagerOffersMove();
+  if (move_.Begin(offered, wayland_ || PointerButtonHeld(1)) != WindowMove::Mover::System) return;
+  if (wayland_) {
+    windowHandle()->startSystemMove();
+    return;
+  }
   const MousePoint press = move_.PressPoint();
   StartManagerMove(*this, {press.x, press.y}, 1);
 }
@@ -263,12 +288,15 @@ void DrelWindow::EndProgram() {
 
 void DrelWindow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  // The form paints in device pixels.
+  painter.scale(1 / scale_, 1 / scale_);
   QtCanvas canvas(painter, pictures_);
   form_->Paint(canvas);
   if (transparentOutside_) {
-    painter.setClipRegion(QRegion(rect()).subtracted(outline_));
+    const QRect device(0, 0, form_->PixelWidth(), form_->PixelHeight());
+    painter.setClipRegion(QRegion(device).subtracted(outline_));
     painter.setCompositionMode(QPainter::CompositionMode_Clear);
-    painter.fillRect(rect(), Qt::transparent);
+    painter.fillRect(device, Qt::transparent);
   }
 }
 
@@ -295,7 +323,7 @@ void DrelWindow::MousePress(const QMouseEvent& event) {
   const auto button = ToMouseButton(event.button());
   if (!button) return;
   if (!move_.Press(*button, ToScreen(event), ToMousePoint(pos()))) return;
-  form_->MouseDown(*button, ToShift(event.modifiers()), ToPoint(event));
+  form_->MouseDown(*button, ToShift(event.modifiers()), ToPoint(event, scale_));
 }
 
 void DrelWindow::MouseRelease(const QMouseEvent& event) {
@@ -306,17 +334,20 @@ void DrelWindow::MouseRelease(const QMouseEvent& event) {
   // took the pointer, and its move, should it begin late, must not outlive the button.
   if (outcome.cancelSystemMove) CancelManagerMove(*this);
   Place(outcome.placeWindowAt);
-  if (outcome.toForm) form_->MouseUp(*button, ToShift(event.modifiers()), ToPoint(event));
+  if (outcome.toForm) form_->MouseUp(*button, ToShift(event.modifiers()), ToPoint(event, scale_));
 }
 
 void DrelWindow::MouseMotion(const QMouseEvent& event) {
   const WindowMove::Outcome outcome = move_.Motion(ToScreen(event), HeldButtons(event.buttons()));
   Place(outcome.placeWindowAt);
-  if (outcome.toForm) form_->MouseMove(ToPoint(event));
+  if (outcome.toForm) form_->MouseMove(ToPoint(event, scale_));
 }
 
 void DrelWindow::Place(std::optional<MousePoint> corner) {
-  if (corner) PlaceWindow({corner->x, corner->y, corner->x + width(), corner->y + height()});
+  // Only on X11: a Wayland client's window goes where the compositor puts it.
+  if (corner && !wayland_) {
+    PlaceWindow({corner->x, corner->y, corner->x + width(), corner->y + height()});
+  }
 }
 
 bool DrelWindow::event(QEvent* event) {

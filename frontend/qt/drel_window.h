@@ -50,6 +50,10 @@ class DrelWindow final : public QWidget, private FormPlatform {
   void MouseRelease(const QMouseEvent& event);
   void MouseMotion(const QMouseEvent& event);
   void Place(std::optional<MousePoint> corner);
+  // Device pixels in logical ones, a part of one counting whole.
+  int ToLogical(int devicePixels) const {
+    return static_cast<int>((devicePixels + scale_ - 1) / scale_);
+  }
   // Something else took the mouse: a modal box, or the focus went elsewhere.
   void LoseMouse();
 
@@ -59,6 +63,8 @@ class DrelWindow final : public QWidget, private FormPlatform {
   WindowMove move_;  // the system's move is the window manager's
   QRegion outline_;
   bool transparentOutside_ = false;  // pixels outside the outline are cleared to transparent
+  bool wayland_ = false;             // a Wayland client: the compositor places and moves it
+  qreal scale_ = 1;  // device pixels to a logical one: the output's scale on Wayland, else 1
 };
 
 }  // namespace drel::qt

@@ -2,14 +2,8 @@
 // the X shape, on a Wayland socket and an X display of the test's own, its screen read back with
 // weston's own screenshot client; and picom on plain X11.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -18,107 +12,14 @@
 #include "controls/canvas.h"
 #include "tests/png_file.h"
 #include "tests/text_file.h"
+#include "tests/x11/weston.h"
 #include "tests/x11/x_session.h"
 #include "window/outline.h"
 
 namespace drel::xtest {
 namespace {
 
-using testing::ReadFile;
-
 using namespace std::chrono_literals;
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-// weston with Xwayland and a plain background, in a runtime folder of its own.
-class Weston {
- public:
-  Weston() {
-    std::string pattern = (fs::temp_directory_path() / "drel-weston-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    dir_ = pattern;
-    chmod(dir_.c_str(), 0700);
-    // Magenta, never in the artwork.
-    std::ofstream(dir_ / "weston.ini") << "[core]\nxwayland=true\n"
-                                       << "[shell]\nbackground-color=0xffff00ff\n"
-                                       << "panel-position=none\nanimation=none\n"
-                                       << "startup-animation=none\nclose-animation=none\n"
-                                       << "focus-animation=none\n";
-    // --debug lets weston's screenshot client take the screen; the pixman renderer gives it
-    // pixels to take (the headless default renders nothing).
-    server_.emplace(
-        std::vector<std::string>{"weston", "--config=" + (dir_ / "weston.ini").string(),
-                                 "--backend=headless-backend.so", "--use-pixman", "--xwayland",
-                                 "--socket=drel-test", "--width=1024", "--height=768", "--debug",
-                                 "--idle-time=0", "--log=" + (dir_ / "weston.log").string()},
-        Environment());
-    const std::regex listening("xserver listening on display (:[0-9]+)");
-    const auto end = Clock::now() + 30s;
-    while (display_.empty() && Clock::now() < end && server_->Running()) {
-      std::smatch match;
-      const std::string log = ReadFile(dir_ / "weston.log");
-      if (std::regex_search(log, match, listening)) display_ = match[1];
-      std::this_thread::sleep_for(20ms);
-    }
-    if (display_.empty()) {
-      throw std::runtime_error("weston gave no X display; its log:\n" +
-                               ReadFile(dir_ / "weston.log"));
-    }
-  }
-  ~Weston() {
-    server_.reset();
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-
-  const std::string& display() const { return display_; }
-  std::vector<std::string> Environment() const {
-    return {"PATH=/usr/bin:/bin", "XDG_RUNTIME_DIR=" + dir_.string(), "HOME=" + dir_.string()};
-  }
-  std::string Log() const { return ReadFile(dir_ / "weston.log"); }
-
-  // The whole output, as weston composes it.
-  std::optional<testing::RgbPicture> Screenshot() {
-    const fs::path shots = dir_ / "shots";
-    fs::create_directories(shots);
-    auto environment = Environment();
-    environment.push_back("WAYLAND_DISPLAY=drel-test");
-    Process client({"/bin/sh", "-c", "cd \"$0\" && exec weston-screenshooter", shots.string()},
-                   environment);
-    if (client.WaitForExit(30s) != 0) return std::nullopt;
-    std::optional<testing::RgbPicture> picture;
-    for (const auto& file : fs::directory_iterator(shots)) {
-      picture = testing::ReadPng(file.path().string());
-      fs::remove(file.path());
-    }
-    return picture;
-  }
-
- private:
-  fs::path dir_;
-  std::optional<Process> server_;
-  std::string display_;
-};
-
-// The background, or the background under the drop shadow that weston draws behind a window
-// without decorations: magenta darkened by at most half. A window's own black is neither.
-bool Background(unsigned long p) {
-  const unsigned long red = p >> 16, green = (p >> 8) & 0xFF, blue = p & 0xFF;
-  return green == 0 && red == blue && red >= 0x80;
-}
-
-// The bounding box of what is not the background.
-PixelRect Drawn(const testing::RgbPicture& picture) {
-  PixelRect box{picture.width, picture.height, 0, 0};
-  for (int y = 0; y < picture.height; ++y) {
-    for (int x = 0; x < picture.width; ++x) {
-      if (Background(picture.pixels[static_cast<std::size_t>(y * picture.width + x)])) continue;
-      box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
-             std::max(box.bottom, y + 1)};
-    }
-  }
-  return box;
-}
 
 TEST(Compositor, OutsideTheOutlineTheBackgroundShowsUnderWestonWithXwayland) {
   Weston weston;
@@ -129,22 +30,10 @@ TEST(Compositor, OutsideTheOutlineTheBackgroundShowsUnderWestonWithXwayland) {
   // Shown and painted: the drawn part is the outline's size, and stays so between two shots.
   const Region outline = MachineRegion(15, 15);
   const Rect bounds = outline.Bounds();
-  std::optional<testing::RgbPicture> shot, previous;
-  const auto end = Clock::now() + 60s;
-  while (Clock::now() < end && game.Running()) {
-    shot = weston.Screenshot();
-    if (shot && previous && *shot == *previous) {
-      const PixelRect drawn = Drawn(*shot);
-      if (drawn.Width() == bounds.right - bounds.left &&
-          drawn.Height() == bounds.bottom - bounds.top) {
-        break;
-      }
-    }
-    previous = shot;
-    std::this_thread::sleep_for(100ms);
-  }
+  const auto shot =
+      weston.WaitForSteadyWindow(game, bounds.right - bounds.left, bounds.bottom - bounds.top);
   ASSERT_TRUE(shot) << "no screenshot; weston's log:\n" << weston.Log();
-  const PixelRect drawn = Drawn(*shot);
+  const PixelRect drawn = Weston::Drawn(*shot);
   ASSERT_EQ(drawn.Width(), bounds.right - bounds.left) << weston.Log();
   ASSERT_EQ(drawn.Height(), bounds.bottom - bounds.top);
 
@@ -157,7 +46,7 @@ TEST(Compositor, OutsideTheOutlineTheBackgroundShowsUnderWestonWithXwayland) {
       const int sx = originX + x, sy = originY + y;
       ASSERT_TRUE(sx >= 0 && sy >= 0 && sx < shot->width && sy < shot->height);
       const unsigned long p = shot->pixels[static_cast<std::size_t>(sy * shot->width + sx)];
-      if (Background(p) == outline.Contains(x, y)) ++wrong;
+      if (Weston::Background(p) == outline.Contains(x, y)) ++wrong;
     }
   }
   if (wrong != 0) testing::WritePng("compositor-shown.png", *shot);

@@ -1,6 +1,7 @@
 // The real program on the desktops players run, each started by the test on a login of its own:
 // Plasma's window manager and compositor on X11 (kwin_x11 on Xvfb, compositing with OpenGL on
-// the software renderer), driven through XTEST, which reaches the manager as any pointer does.
+// the software renderer), driven through XTEST, which reaches the manager as any pointer does;
+// and the program as a Wayland client, on weston's headless back end at output scales 1 and 2.
 #include <gtest/gtest.h>
 
 // The layout comes before X11's headers, whose macros (None) would clash with its names.
@@ -16,6 +17,7 @@
 
 #include "tests/png_file.h"
 #include "tests/x11/game_fixture.h"
+#include "tests/x11/weston.h"
 #include "tests/x11/window_icon.h"
 #include "window/outline.h"
 
@@ -138,6 +140,99 @@ TEST_F(KWinX11, TheWindowNamesItselfDrelWithTheProgramsIcon) {
   ASSERT_TRUE(icon) << "no 32-pixel icon";
   EXPECT_EQ(IconPixelsUnlikeTheFile(*icon), 0) << "icon pixels that differ from drel.ico";
 }
+
+// A Wayland client with no X display to fall back on: the outline and the layout at the density
+// of the output's scale, exactly what the program draws on X11 at that many times 96 dpi, and
+// the compositor's background outside the outline.
+class NativeWayland : public ::testing::TestWithParam<int> {};
+
+TEST_P(NativeWayland, TheWindowIsTheLayoutAtTheOutputsScaleAndTransparentOutsideTheOutline) {
+  const int scale = GetParam();
+  std::vector<unsigned long> onX11;
+  int windowWidth = 0, windowHeight = 0;
+  {
+    Game x11({.dpi = 96 * scale});
+    onX11 = x11.Snapshot();
+    windowWidth = x11.Width();
+    windowHeight = x11.Height();
+  }
+  Weston weston({.xwayland = false, .scale = scale});
+  Process game({DREL_SCRIPTED, ""}, weston.WaylandEnvironment());
+  const float tpp = 15.0f / static_cast<float>(scale);
+  const Region outline = MachineRegion(tpp, tpp);
+  const Rect bounds = outline.Bounds();
+  const int width = bounds.right - bounds.left, height = bounds.bottom - bounds.top;
+  const auto shot = weston.WaitForSteadyWindow(game, width, height);
+  ASSERT_TRUE(shot) << "no screenshot; weston's log:\n" << weston.Log();
+  ASSERT_EQ(shot->width, 1024 * scale) << "the output is not at scale " << scale;
+  const PixelRect drawn = Weston::Drawn(*shot);
+  ASSERT_EQ(drawn.Width(), width) << weston.Log();
+  ASSERT_EQ(drawn.Height(), height);
+
+  // Over the window's whole rectangle, of which the outline's bounds are a part.
+  const int originX = drawn.left - bounds.left, originY = drawn.top - bounds.top;
+  ASSERT_TRUE(originX >= 0 && originY >= 0 && originX + windowWidth <= shot->width &&
+              originY + windowHeight <= shot->height);
+  int wrongInside = 0, wrongOutside = 0;
+  for (int y = 0; y < windowHeight; ++y) {
+    for (int x = 0; x < windowWidth; ++x) {
+      const unsigned long p =
+          shot->pixels[static_cast<std::size_t>((originY + y) * shot->width + originX + x)];
+      if (outline.Contains(x, y)) {
+        wrongInside += p != onX11[static_cast<std::size_t>(y * windowWidth + x)];
+      } else {
+        wrongOutside += !Weston::Background(p);
+      }
+    }
+  }
+  if (wrongInside + wrongOutside != 0) {
+    testing::WritePng("wayland-scale" + std::to_string(scale) + "-shown.png", *shot);
+  }
+  EXPECT_EQ(wrongInside, 0) << "pixels inside the outline unlike the program's on X11 at "
+                            << 96 * scale << " dpi";
+  EXPECT_EQ(wrongOutside, 0) << "pixels outside the outline that are not the background";
+}
+
+INSTANTIATE_TEST_SUITE_P(OutputScale, NativeWayland, ::testing::Values(1, 2));
+
+// Which platform the program takes, with weston and its Xwayland running: the Wayland one where
+// the compositor answers, X11 where the toolkit's variable chooses it or the named compositor is
+// not there.
+struct PlatformCase {
+  std::string name;
+  std::string waylandDisplay;         // WAYLAND_DISPLAY
+  std::vector<std::string> settings;  // more of the environment
+  bool onX11;                         // the window is an X window on Xwayland
+};
+
+class PlatformChoice : public ::testing::TestWithParam<PlatformCase> {};
+
+TEST_P(PlatformChoice, TheWindowOpensOnTheChosenDisplay) {
+  const PlatformCase& c = GetParam();
+  Weston weston;
+  auto environment = weston.Environment();
+  environment.push_back("DISPLAY=" + weston.display());
+  environment.push_back("WAYLAND_DISPLAY=" + c.waylandDisplay);
+  environment.insert(environment.end(), c.settings.begin(), c.settings.end());
+  XSession xwayland(weston.display());
+  Process game({DREL_SCRIPTED, ""}, environment);
+  const Rect bounds = MachineRegion(15, 15).Bounds();
+  const auto shot =
+      weston.WaitForSteadyWindow(game, bounds.right - bounds.left, bounds.bottom - bounds.top);
+  ASSERT_TRUE(shot);
+  ASSERT_EQ(Weston::Drawn(*shot).Width(), bounds.right - bounds.left) << "no window shown";
+  const auto onX11 = xwayland.WaitForWindow(
+      [](const XSession::TopLevel& t) { return t.title == "Drel"; }, c.onX11 ? 30s : 0s);
+  EXPECT_EQ(onX11.has_value(), c.onX11);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environment, PlatformChoice,
+    ::testing::Values(PlatformCase{"WaylandAnswering", Weston::kSocket, {}, false},
+                      PlatformCase{
+                          "X11ChosenOnWayland", Weston::kSocket, {"QT_QPA_PLATFORM=xcb"}, true},
+                      PlatformCase{"WaylandNotAnswering", "drel-nobody", {}, true}),
+    [](const auto& test) { return test.param.name; });
 
 }  // namespace
 }  // namespace drel::xtest

@@ -112,6 +112,12 @@ XSession::XSession(int width, int height) {
   XSetErrorHandler(&IgnoreXError);
 }
 
+XSession::XSession(const std::string& display) : number_(std::stoi(display.substr(1))) {
+  display_ = XOpenDisplay(display.c_str());
+  if (display_ == nullptr) throw std::runtime_error("cannot open " + display);
+  XSetErrorHandler(&IgnoreXError);
+}
+
 XSession::~XSession() {
   windowManager_.reset();
   if (display_ != nullptr) XCloseDisplay(display_);

@@ -37,6 +37,8 @@ class Process {
 class XSession {
  public:
   explicit XSession(int width = 1024, int height = 768);
+  // On an X server another program runs, such as a compositor's Xwayland: ":N".
+  explicit XSession(const std::string& display);
   ~XSession();
   XSession(const XSession&) = delete;
   XSession& operator=(const XSession&) = delete;
