@@ -11,6 +11,7 @@
 
 #include "controls/twips.h"
 #include "frontend/null/recording_platform.h"
+#include "tests/form_fixture.h"
 #include "tests/recording_operations.h"
 #include "window/form.h"
 
@@ -19,23 +20,14 @@ namespace {
 
 constexpr std::size_t kTitle = 0, kLeftReel = 1, kMoney = 4, kNewGame = 5, kExit = 6, kKnob = 7;
 
-struct Fixture {
-  RecordingPlatform platform;
-  std::unique_ptr<ShapedForm> form;
+// The form with its accessible view.
+struct Fixture : testing::FormFixture {
   std::unique_ptr<AccessibleForm> view;
 
-  explicit Fixture(float tpp = 15) {
-    platform.density = {tpp, tpp};
-    form = std::make_unique<ShapedForm>(platform, platform.Draws());
-    form->Start();
+  explicit Fixture(float tpp = 15) : FormFixture(tpp) {
     view = std::make_unique<AccessibleForm>(*form);
-    platform.calls.clear();
   }
   AccessibleElement Child(std::size_t index) const { return view->Child(index).value(); }
-  void Click(MousePoint p) {
-    form->MouseDown(MouseButton::Left, 0, p);
-    form->MouseUp(MouseButton::Left, 0, p);
-  }
   static MousePoint CentreOf(const PixelRect& r) {
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
   }

@@ -11,6 +11,7 @@
 
 #include "frontend/null/recording_platform.h"
 #include "game/rules.h"
+#include "tests/form_fixture.h"
 #include "tests/layout_points.h"
 #include "tests/recording_operations.h"
 #include "window/outline.h"
@@ -19,46 +20,10 @@ namespace drel {
 namespace {
 
 using testing::CentreOf;
+using testing::FormFixture;
 
 constexpr std::size_t kArm = ControlNumber("lblArm"), kCommand1 = ControlNumber("Command1"),
                       kCommand2 = ControlNumber("Command2");
-
-struct FormFixture {
-  RecordingPlatform platform;
-  std::unique_ptr<ShapedForm> form;
-
-  explicit FormFixture(float tpp = 15) {
-    platform.density = {tpp, tpp};
-    form = std::make_unique<ShapedForm>(platform, platform.Draws());
-    form->Start();
-    platform.calls.clear();
-  }
-  void Click(int x, int y, MouseButton b = MouseButton::Left) {
-    form->MouseDown(b, 0, {x, y});
-    form->MouseUp(b, 0, {x, y});
-  }
-  // A click in the middle of a control.
-  void ClickOn(std::size_t number, MouseButton b = MouseButton::Left) {
-    const MousePoint p = CentreOf(number);
-    Click(p.x, p.y, b);
-  }
-  bool Called(const std::string& prefix) const {
-    return std::any_of(platform.calls.begin(), platform.calls.end(),
-                       [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
-  }
-  // What a left click at a point reached.
-  std::string Effect(int x, int y) {
-    platform.calls.clear();
-    platform.randoms = {RandomFor(1), RandomFor(2), RandomFor(3)};
-    platform.answers = {mb::kIdNo};
-    Click(x, y);
-    if (Called("move")) return "Form_MouseDown";
-    if (Called("box 'Are you sure you want a new game?'")) return "Command1_Click";
-    if (Called("box 'Are you sure you want to quit?'")) return "Command2_Click";
-    if (form->Text(Display::lbl1) == "1") return "lblArm_Click";
-    return platform.calls.empty() ? "nothing" : "other";
-  }
-};
 
 struct RouteCase {
   const char* where;
