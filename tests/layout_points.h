@@ -1,4 +1,4 @@
-// Points the tests aim the mouse at, from the layout: the middle of a control at a density.
+// Points the tests aim the mouse at and sizes they expect, from the layout, at a density.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +13,15 @@ inline MousePoint CentreOf(std::size_t number, float tpp = kDefaultTwipsPerPixel
   const ControlDesign& c = kControls[number - 1];
   return {TwipsToPixels(static_cast<float>(c.left + c.width / 2), tpp),
           TwipsToPixels(static_cast<float>(c.top + c.height / 2), tpp)};
+}
+
+// The window's size in pixels at a density: kForm's, which has no frame.
+struct FormPixels {
+  int width, height;
+};
+inline FormPixels FormSizeAt(float tpp = kDefaultTwipsPerPixel) {
+  return {TwipsToPixels(static_cast<float>(kForm.width), tpp),
+          TwipsToPixels(static_cast<float>(kForm.height), tpp)};
 }
 
 }  // namespace drel::testing

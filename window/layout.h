@@ -22,7 +22,7 @@ struct FormDesign {
 inline constexpr FormDesign kForm{};
 
 enum class Kind { BevelButton, Label, Picture, FilledRect, Line };
-enum class Border { None, FixedSingle3d };
+enum class Border { Borderless, FixedSingle3d };
 
 // One control. Rectangles are left, top, width, height in twips; lines use x1, y1, x2, y2.
 struct ControlDesign {
@@ -34,7 +34,7 @@ struct ControlDesign {
   OleColor foreColor = 0;
   bool opaque = false;
   OleColor backColor = 0;
-  Border border = Border::None;
+  Border border = Border::Borderless;
   Alignment alignment = Alignment::Left;
   Font font = {};
   // Pictures

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-// The layout comes before X11's headers, whose macros (None) would clash with its names.
 // clang-format off
 #include "window/layout.h"
 #include "tests/x11/game_fixture.h"

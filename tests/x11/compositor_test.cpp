@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "controls/canvas.h"
+#include "tests/layout_points.h"
 #include "tests/png_file.h"
 #include "tests/text_file.h"
 #include "tests/x11/weston.h"
@@ -41,8 +42,9 @@ TEST(Compositor, OutsideTheOutlineTheBackgroundShowsUnderWestonWithXwayland) {
   const int originX = drawn.left - bounds.left;
   const int originY = drawn.top - bounds.top;
   int wrong = 0;
-  for (int y = 0; y < 272; ++y) {
-    for (int x = 0; x < 273; ++x) {
+  const auto [width, height] = testing::FormSizeAt();
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
       const int sx = originX + x, sy = originY + y;
       ASSERT_TRUE(sx >= 0 && sy >= 0 && sx < shot->width && sy < shot->height);
       const unsigned long p = shot->pixels[static_cast<std::size_t>(sy * shot->width + sx)];
@@ -60,7 +62,7 @@ TEST(Compositor, OutsideTheOutlineTheBackgroundShowsUnderWestonWithXwayland) {
 // it is the desktop as picom drew it before the game started.
 TEST(Compositor, OnX11UnderPicomTheFirstFrameShowsInsideTheOutlineAndTheDesktopOutside) {
   XSession session;
-  Display* d = session.display();
+  ::Display* d = session.display();
   const std::vector<unsigned long> uncomposed = session.Pixels(0, 0, 1024, 768);
   Process picom({"picom", "--backend", "xrender", "--no-fading-openclose"}, session.Environment());
   const Atom selection = XInternAtom(d, "_NET_WM_CM_S0", False);
@@ -74,26 +76,27 @@ TEST(Compositor, OnX11UnderPicomTheFirstFrameShowsInsideTheOutlineAndTheDesktopO
   })) << "picom drew no desktop";
 
   Process game({DREL_SCRIPTED, ""}, session.Environment());
+  const auto [width, height] = testing::FormSizeAt();
   const auto window = session.WaitForWindow(
-      [](const XSession::TopLevel& t) { return t.title == "Drel" && t.width == 273; });
+      [&](const XSession::TopLevel& t) { return t.title == "Drel" && t.width == width; });
   ASSERT_TRUE(window) << "the game's window did not appear";
   XWindowAttributes attributes{};
   ASSERT_NE(XGetWindowAttributes(d, window->window, &attributes), 0);
   EXPECT_EQ(attributes.depth, 32) << "the window is not on the 32-bit visual";
   const auto recorded = testing::ReadPng(DREL_FIRST_FRAMES_DIR "/qt-96dpi.png");
   ASSERT_TRUE(recorded);
-  ASSERT_EQ(recorded->width, 273);
-  ASSERT_EQ(recorded->height, 272);
+  ASSERT_EQ(recorded->width, width);
+  ASSERT_EQ(recorded->height, height);
   const Region outline = MachineRegion(15, 15);
   int wrongInside = 0, wrongOutside = 0;
   std::vector<unsigned long> shown;
   const auto check = [&] {
     const auto [ox, oy] = session.Position(window->window);
-    shown = session.Pixels(ox, oy, 273, 272);
+    shown = session.Pixels(ox, oy, width, height);
     wrongInside = wrongOutside = 0;
-    for (int y = 0; y < 272; ++y) {
-      for (int x = 0; x < 273; ++x) {
-        const std::size_t k = static_cast<std::size_t>(y * 273 + x);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const std::size_t k = static_cast<std::size_t>(y * width + x);
         if (outline.Contains(x, y)) {
           wrongInside += shown[k] != recorded->pixels[k];
         } else {
@@ -104,7 +107,7 @@ TEST(Compositor, OnX11UnderPicomTheFirstFrameShowsInsideTheOutlineAndTheDesktopO
     return wrongInside == 0 && wrongOutside == 0;
   };
   // Composed a little after the game paints: wait for the picture, then say what differs.
-  if (!session.WaitUntil(check)) testing::WritePng("compositor-x11.png", {273, 272, shown});
+  if (!session.WaitUntil(check)) testing::WritePng("compositor-x11.png", {width, height, shown});
   EXPECT_EQ(wrongInside, 0) << "pixels inside the outline unlike the recorded first frame; "
                                "the window is in compositor-x11.png";
   EXPECT_EQ(wrongOutside, 0) << "pixels outside the outline unlike the desktop behind";

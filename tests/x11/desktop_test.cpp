@@ -4,7 +4,6 @@
 // and the program as a Wayland client, on weston's headless back end at output scales 1 and 2.
 #include <gtest/gtest.h>
 
-// The layout comes before X11's headers, whose macros (None) would clash with its names.
 #include "tests/layout_points.h"
 #include "tests/region_printer.h"
 
@@ -49,7 +48,7 @@ class KWinX11 : public ::testing::Test {
  protected:
   KWinX11() : game_(OnKWinX11()), desktop_(game_.session().ShowDesktopWindow(kRootColor)) {}
   Game game_;
-  Window desktop_;
+  ::Window desktop_;
 };
 
 TEST_F(KWinX11, TheWindowIsCutToTheOutlineAndTheDesktopShowsOutside) {
@@ -115,7 +114,7 @@ TEST_F(KWinX11, ExitOpensABoxOverTheWindowThatAnswersNo) {
   ASSERT_TRUE(box) << "no box took the keyboard";
   // A dialog of the game's window, placed over it.
   ::Display* d = game_.session().display();
-  Window owner = 0;
+  ::Window owner = 0;
   EXPECT_NE(XGetTransientForHint(d, box->window, &owner), 0);
   EXPECT_EQ(owner, game_.window());
   const auto [bx, by] = game_.session().Position(box->window);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "controls/twips.h"
+#include "tests/layout_points.h"
 #include "tests/text_file.h"
 #include "tests/x11/x_session.h"
 
@@ -209,7 +210,8 @@ std::vector<std::string> ProcessesMarked(const std::string& mark) {
 
 // Ends the game as a player does: Exit, then Yes.
 void ExitByTheButton(XSession& session, const XSession::TopLevel& window) {
-  session.Click(window.x + 190, window.y + 214);  // Exit's caption at 96 dpi
+  const MousePoint exit = testing::CentreOf(ControlNumber("Command2"));  // at 96 dpi
+  session.Click(window.x + exit.x, window.y + exit.y);
   const auto question =
       session.WaitForWindow([&](const XSession::TopLevel& t) { return t.window != window.window; });
   ASSERT_TRUE(question) << "no question";

@@ -3,7 +3,6 @@
 // real input events and reads the screen back.
 #include <gtest/gtest.h>
 
-// The layout comes before X11's headers, whose macros (None) would clash with its names.
 #include "tests/layout_points.h"
 #include "tests/region_printer.h"
 
@@ -97,8 +96,8 @@ TEST_P(FrontEnd, ExitAnsweredNoKeepsPlaying) {
 TEST_P(FrontEnd, DraggingTheWoodMovesTheWindowByThePointersMotion) {
   Game game = Start();
   const auto start = game.Origin();
-  game.session().Drag(start.first + 70, start.second + 130, start.first + 70 + 43,
-                      start.second + 130 + 27);
+  game.session().Drag(start.first + kWoodAt.first, start.second + kWoodAt.second,
+                      start.first + kWoodAt.first + 43, start.second + kWoodAt.second + 27);
   EXPECT_TRUE(game.session().WaitUntil([&] {
     return game.Origin() == std::pair{start.first + 43, start.second + 27};
   })) << "from "
@@ -109,7 +108,8 @@ TEST_P(FrontEnd, DraggingTheWoodMovesTheWindowByThePointersMotion) {
 TEST_P(FrontEnd, APressOnTheTitleMovesNothing) {
   Game game = Start();
   const auto start = game.Origin();
-  game.session().Drag(start.first + 150, start.second + 50, start.first + 220, start.second + 110);
+  game.session().Drag(start.first + kTitleAt.first, start.second + kTitleAt.second,
+                      start.first + kTitleAt.first + 70, start.second + kTitleAt.second + 60);
   EXPECT_EQ(game.Origin(), start);
   EXPECT_TRUE(game.process().Running());
 }

@@ -7,11 +7,13 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/mouse.h"
 #include "controls/twips.h"
 #include "tests/decoded_image.h"
+#include "tests/layout_points.h"
 #include "tests/x11/x_session.h"
 
 namespace drel::xtest {
@@ -39,11 +41,30 @@ inline bool Near(Rgb8 a, Rgb8 b, int tolerance) {
          std::abs(a.b - b.b) <= tolerance;
 }
 
+// Where the tests aim at 96 dpi: the middle of a control, from the layout, and a point of bare
+// wood (no control there), where a press moves the window.
+inline std::pair<int, int> MiddleOf(std::size_t number) {
+  const MousePoint p = testing::CentreOf(number);
+  return {p.x, p.y};
+}
+inline const std::pair<int, int> kKnobAt = MiddleOf(ControlNumber("lblArm")),
+                                 kTitleAt = MiddleOf(ControlNumber("Label1")),
+                                 kNewGameAt = MiddleOf(ControlNumber("Command1")),
+                                 kExitAt = MiddleOf(ControlNumber("Command2"));
+inline constexpr std::pair<int, int> kWoodAt{70, 130};
+
+// Whether the pointer shows the hand (assets/hand.cur: 32 x 32, its hot spot at 16, 14).
+inline bool ShowsTheHand(XSession& session) {
+  const XSession::PointerShape c = session.CurrentCursor();
+  return c.width == 32 && c.height == 32 && c.xhot == 16 && c.yhot == 14;
+}
+
 // Whether the game's window shows its first frame: the first reel's grey.
-inline bool ShowsTheReels(XSession& session, Window window, float tpp) {
+inline bool ShowsTheReels(XSession& session, ::Window window, float tpp) {
   const auto [ox, oy] = session.Position(window);
-  const int x = TwipsToPixels(4095, tpp) * 4 / 10;
-  const int y = TwipsToPixels(1410, tpp) + 3;
+  const int x = testing::FormSizeAt(tpp).width * 4 / 10;
+  const int y =
+      TwipsToPixels(static_cast<float>(kControls[ControlNumber("lbl1") - 1].top), tpp) + 3;
   const Rgb8 reel = Split(session.Pixel(ox + x, oy + y));
   return reel.r == reel.g && reel.g == reel.b && reel.r > 150;
 }
@@ -105,8 +126,8 @@ class Game {
       session_.StartWindowManager();
     }
     tpp_ = 1440.0f / static_cast<float>(dpi);
-    width_ = TwipsToPixelsOf(4095, tpp_);
-    height_ = TwipsToPixelsOf(4080, tpp_);
+    width_ = testing::FormSizeAt(tpp_).width;
+    height_ = testing::FormSizeAt(tpp_).height;
     auto environment = session_.Environment();
     environment.insert(environment.end(), settings.begin(), settings.end());
     process_.emplace(argv, environment);
@@ -133,7 +154,7 @@ class Game {
 
   XSession& session() { return session_; }
   Process& process() { return *process_; }
-  Window window() const { return window_.window; }
+  ::Window window() const { return window_.window; }
   float tpp() const { return tpp_; }
   int Width() const { return width_; }
   int Height() const { return height_; }

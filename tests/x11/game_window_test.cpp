@@ -12,6 +12,7 @@
 
 #include "tests/x11/first_frame.h"
 #include "tests/x11/game_fixture.h"
+#include "tests/x11/map_watcher.h"
 #include "tests/x11/window_icon.h"
 #include "window/outline.h"
 
@@ -86,13 +87,10 @@ TEST(GameWindow, TheKnobBallAndTheRodFillTheirShapesAt96Dpi) {
 TEST(GameWindow, HandCursorOverTheKnobArrowElsewhere) {
   Game game;
   const auto [ox, oy] = game.Origin();
-  const auto isHand = [&] {
-    const auto cursor = game.session().CurrentCursor();
-    return cursor.width == 32 && cursor.xhot == 16 && cursor.yhot == 14;
-  };
+  const auto isHand = [&] { return ShowsTheHand(game.session()); };
   // From the knob to each other point and back, so every point is a change of cursor.
   for (auto [x, y] : {std::pair{70, 130}, std::pair{120, 210}, std::pair{150, 120}}) {
-    game.session().MoveTo(ox + 250, oy + 42);
+    game.session().MoveTo(ox + kKnobAt.first, oy + kKnobAt.second);
     EXPECT_TRUE(game.session().WaitUntil(isHand)) << "no hand over the knob";
     game.session().MoveTo(ox + x, oy + y);
     EXPECT_TRUE(game.session().WaitUntil([&] { return !isHand(); })) << x << "," << y;
@@ -104,8 +102,8 @@ class GameDrag : public ::testing::TestWithParam<bool> {};
 TEST_P(GameDrag, DraggingTheWoodMovesTheWindowByThePointersMotion) {
   Game game({.windowManager = GetParam()});
   const auto start = game.Origin();
-  game.session().Drag(start.first + 70, start.second + 130, start.first + 70 + 43,
-                      start.second + 130 + 27);
+  game.session().Drag(start.first + kWoodAt.first, start.second + kWoodAt.second,
+                      start.first + kWoodAt.first + 43, start.second + kWoodAt.second + 27);
   const bool moved = game.session().WaitUntil([&] {
     return game.Origin() == std::pair{start.first + 43, start.second + 27};
   });
@@ -128,7 +126,7 @@ TEST(GameWindow, ClosedByTheWindowManagerTheProgramEnds) {
 // not set again afterwards. Shape events are watched from the window's creation on.
 TEST(GameWindowStartUp, ShapeIsInPlaceWhenTheWindowIsFirstMapped) {
   XSession session;
-  Display* d = session.display();
+  ::Display* d = session.display();
   XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
   int shapeEvent = 0, shapeError = 0;
   ASSERT_TRUE(XShapeQueryExtension(d, &shapeEvent, &shapeError));
@@ -136,7 +134,7 @@ TEST(GameWindowStartUp, ShapeIsInPlaceWhenTheWindowIsFirstMapped) {
   auto argv = QtProgram().command;
   argv.push_back("");
   Process game(argv, session.Environment());
-  Window main = 0;
+  ::Window main = 0;
   Region shapeAtMap;
   const auto end = std::chrono::steady_clock::now() + 10s;
   while (main == 0 && std::chrono::steady_clock::now() < end) {
@@ -151,7 +149,7 @@ TEST(GameWindowStartUp, ShapeIsInPlaceWhenTheWindowIsFirstMapped) {
     } else if (e.type == MapNotify) {
       XWindowAttributes a;
       XGetWindowAttributes(d, e.xmap.window, &a);
-      if (a.width == 273 && a.height == 272) {
+      if (a.width == testing::FormSizeAt().width && a.height == testing::FormSizeAt().height) {
         main = e.xmap.window;
         shapeAtMap = session.Shape(main);
       }
@@ -173,43 +171,17 @@ TEST(GameWindowStartUp, ShapeIsInPlaceWhenTheWindowIsFirstMapped) {
 }
 
 // A window manager can show the icon from the window's first appearance on: it is set before
-// the window asks to be mapped. The test stands in for the window manager until that request,
-// so it sees the window exactly as the program left it when asking.
+// the window asks to be mapped. The watcher stands in for the window manager, so it sees the
+// window exactly as the program left it when asking.
 TEST(GameWindowStartUp, IconIsSetBeforeTheWindowAsksToBeMapped) {
   XSession session;
-  Display* d = session.display();
-  XSelectInput(d, DefaultRootWindow(d), SubstructureRedirectMask);
-  session.Sync();
+  MapWatcher watcher(session.Name());
   Process game({DREL_SCRIPTED, ""}, session.Environment());
-  std::optional<std::vector<unsigned long>> iconAtRequest;
-  Window main = 0;
-  const auto end = std::chrono::steady_clock::now() + 10s;
-  while (main == 0 && std::chrono::steady_clock::now() < end) {
-    if (XPending(d) == 0) {
-      std::this_thread::sleep_for(1ms);
-      continue;
-    }
-    XEvent e;
-    XNextEvent(d, &e);
-    if (e.type == ConfigureRequest) {  // passed on as asked
-      const XConfigureRequestEvent& r = e.xconfigurerequest;
-      XWindowChanges changes{r.x, r.y, r.width, r.height, r.border_width, r.above, r.detail};
-      XConfigureWindow(d, r.window, static_cast<unsigned>(r.value_mask), &changes);
-    } else if (e.type == MapRequest) {
-      XWindowAttributes a;
-      XGetWindowAttributes(d, e.xmaprequest.window, &a);
-      if (a.width == 273 && a.height == 272) {
-        main = e.xmaprequest.window;
-        iconAtRequest = Icon32(d, main);
-      }
-      XMapWindow(d, e.xmaprequest.window);
-    }
-  }
-  XSelectInput(d, DefaultRootWindow(d), NoEventMask);
-  session.Sync();
-  ASSERT_NE(main, 0u) << "the game's window never asked to be mapped";
-  ASSERT_TRUE(iconAtRequest) << "no 32-pixel icon when the window asked to be mapped";
-  EXPECT_EQ(IconPixelsUnlikeTheFile(*iconAtRequest), 0) << "icon pixels that differ from drel.ico";
+  std::optional<MapWatcher::FirstMap> map;
+  ASSERT_TRUE(session.WaitUntil([&] { return (map = watcher.Titled("Drel")).has_value(); }, 60s))
+      << "the game's window never asked to be mapped";
+  ASSERT_FALSE(map->icon32.empty()) << "no 32-pixel icon when the window asked to be mapped";
+  EXPECT_EQ(IconPixelsUnlikeTheFile(map->icon32), 0) << "icon pixels that differ from drel.ico";
 }
 
 }  // namespace

@@ -5,16 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "tests/x11/game_fixture.h"
+#include "tests/x11/map_watcher.h"
 
-#include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
-#include <poll.h>
 #include <signal.h>
 
-#include <atomic>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -79,15 +75,11 @@ std::unique_ptr<Game> Launch(const Setup& s, const std::string& digits = "",
   return std::make_unique<Game>(command.argv, command.settings, 96, s.windowManager);
 }
 
-// Points of the window at 96 dpi.
-constexpr std::pair<int, int> kKnob{250, 42}, kWood{70, 130}, kTitle{150, 50}, kNewGame{120, 212},
-    kExit{190, 214};
-
 class Mouse : public ::testing::TestWithParam<Setup> {
  protected:
   std::unique_ptr<Game> game;
   XSession& session() { return game->session(); }
-  Display* display() { return session().display(); }
+  ::Display* display() { return session().display(); }
 
   void Start(const std::string& digits = "") { game = Launch(GetParam(), digits); }
 
@@ -125,10 +117,10 @@ class Mouse : public ::testing::TestWithParam<Setup> {
   // pointer turns into the hand. A window still following the pointer keeps the wood under it.
   ::testing::AssertionResult StaysAndAnswers() {
     const auto where = game->Origin();
-    MoveTo(kWood);
+    MoveTo(kWoodAt);
     Pause(50ms);
-    session().MoveTo(where.first + kKnob.first, where.second + kKnob.second);
-    const bool hand = session().WaitUntil([&] { return IsHand(session().CurrentCursor()); });
+    session().MoveTo(where.first + kKnobAt.first, where.second + kKnobAt.second);
+    const bool hand = session().WaitUntil([&] { return ShowsTheHand(session()); });
     if (game->Origin() != where) {
       return ::testing::AssertionFailure()
              << "the window moved from " << where.first << "," << where.second << " to "
@@ -141,7 +133,7 @@ class Mouse : public ::testing::TestWithParam<Setup> {
   // A left click on the knob changes the window's pixels.
   ::testing::AssertionResult KnobSpins() {
     const auto before = game->Snapshot();
-    const auto [x, y] = Screen(kKnob);
+    const auto [x, y] = Screen(kKnobAt);
     session().Click(x, y);
     if (session().WaitUntil([&] { return game->Snapshot() != before; })) {
       return ::testing::AssertionSuccess();
@@ -150,7 +142,7 @@ class Mouse : public ::testing::TestWithParam<Setup> {
   }
 
   // The title of a box's own window, by name of the property.
-  std::optional<std::string> TextProperty(Window window, const char* name) {
+  std::optional<std::string> TextProperty(::Window window, const char* name) {
     Atom type;
     int format;
     unsigned long count, after;
@@ -169,7 +161,7 @@ class Mouse : public ::testing::TestWithParam<Setup> {
 
 TEST_P(Mouse, TwoButtonsOnNewGameThenTheBoxLeaveTheWindowPlayable) {
   Start("123");
-  MoveTo(kNewGame);
+  MoveTo(kNewGameAt);
   Pause(50ms);
   session().Press(1);
   session().Press(3);
@@ -180,9 +172,9 @@ TEST_P(Mouse, TwoButtonsOnNewGameThenTheBoxLeaveTheWindowPlayable) {
   game->AnswerWithEnter();  // yes: a new game
   EXPECT_TRUE(KnobSpins());
   const auto start = game->Origin();
-  Drag(1, kWood, 20, 10);
+  Drag(1, kWoodAt, 20, 10);
   EXPECT_TRUE(WaitForOrigin({start.first + 20, start.second + 10})) << "the wood drags";
-  const auto [x, y] = Screen(kExit);
+  const auto [x, y] = Screen(kExitAt);
   session().Click(x, y);
   EXPECT_TRUE(game->WaitForBox()) << "Exit asks";
 }
@@ -191,7 +183,7 @@ TEST_P(Mouse, RightAndMiddleDragsStopAtTheRelease) {
   Start();
   for (int button : {3, 2}) {
     const auto start = game->Origin();
-    Drag(button, kWood, 43, 27);
+    Drag(button, kWoodAt, 43, 27);
     EXPECT_TRUE(WaitForOrigin({start.first + 43, start.second + 27}))
         << "button " << button << " moved the window to " << game->Origin().first << ","
         << game->Origin().second;
@@ -203,11 +195,11 @@ TEST_P(Mouse, RightAndMiddleDragsStopAtTheRelease) {
 TEST_P(Mouse, AThreePixelDragMovesThreePixelsAndAClickNone) {
   Start();
   const auto start = game->Origin();
-  const auto [x, y] = Screen(kWood);
+  const auto [x, y] = Screen(kWoodAt);
   session().Click(x, y);
   EXPECT_TRUE(StaysAndAnswers()) << "after a click on the wood";
   EXPECT_EQ(game->Origin(), start);
-  Drag(1, kWood, 3, 0);
+  Drag(1, kWoodAt, 3, 0);
   EXPECT_TRUE(WaitForOrigin({start.first + 3, start.second}))
       << "now at " << game->Origin().first << "," << game->Origin().second;
   EXPECT_TRUE(StaysAndAnswers());
@@ -218,9 +210,9 @@ TEST_P(Mouse, AFlickSentInOneBurstLeavesTheWindowInPlaceAfterwards) {
   Start();
   for (int button : {1, 3}) {
     const auto start = game->Origin();
-    MoveTo(kWood);
+    MoveTo(kWoodAt);
     Pause(100ms);
-    const auto [x, y] = Screen(kWood);
+    const auto [x, y] = Screen(kWoodAt);
     ASSERT_EQ(kill(game->process().pid(), SIGSTOP), 0);
     XTestFakeButtonEvent(display(), static_cast<unsigned>(button), True, CurrentTime);
     for (int k = 1; k <= 5; ++k) XTestFakeMotionEvent(display(), -1, x + 6 * k, y + 2 * k, 0);
@@ -238,15 +230,15 @@ TEST_P(Mouse, AFlickSentInOneBurstLeavesTheWindowInPlaceAfterwards) {
 // A knob press whose release a right drag took, then a press on the title released on the knob.
 TEST_P(Mouse, APressOnTheTitleReleasedOnTheKnobSpinsNothing) {
   Start("444");  // a spin would open the top-prize box, which has no title
-  MoveTo(kKnob);
+  MoveTo(kKnobAt);
   Pause(50ms);
   session().Press(1);
   Pause(50ms);
-  MoveTo(kWood);
+  MoveTo(kWoodAt);
   Pause(50ms);
   session().Press(3);
   Pause(50ms);
-  const auto [wx, wy] = Screen(kWood);
+  const auto [wx, wy] = Screen(kWoodAt);
   for (int k = 1; k <= 5; ++k) {
     session().MoveTo(wx + 4 * k, wy);
     Pause(20ms);
@@ -255,15 +247,15 @@ TEST_P(Mouse, APressOnTheTitleReleasedOnTheKnobSpinsNothing) {
   Pause(50ms);
   session().Release(3);
   Pause(100ms);
-  MoveTo(kTitle);
+  MoveTo(kTitleAt);
   Pause(50ms);
   session().Press(1);
   Pause(50ms);
-  MoveTo(kKnob);
+  MoveTo(kKnobAt);
   Pause(50ms);
   session().Release(1);
   Pause(50ms);
-  const auto [x, y] = Screen(kExit);
+  const auto [x, y] = Screen(kExitAt);
   session().Click(x, y);
   const auto box = game->WaitForBox();
   ASSERT_TRUE(box) << "no box at all";
@@ -272,7 +264,7 @@ TEST_P(Mouse, APressOnTheTitleReleasedOnTheKnobSpinsNothing) {
 
 TEST_P(Mouse, TheTopPrizeBoxHasNoTitle) {
   Start("444");
-  const auto [x, y] = Screen(kKnob);
+  const auto [x, y] = Screen(kKnobAt);
   session().Click(x, y);
   // Painted and taking keys: the box's properties are written by then.
   const auto box = game->WaitForBoxReady();
@@ -285,15 +277,15 @@ TEST_P(Mouse, TheTopPrizeBoxHasNoTitle) {
 
 TEST_P(Mouse, TheArrowShowsOverTheWindowWhileABoxIsOpen) {
   Start("444");
-  MoveTo(kKnob);
-  ASSERT_TRUE(session().WaitUntil([&] { return IsHand(session().CurrentCursor()); }));
-  const auto [x, y] = Screen(kKnob);
+  MoveTo(kKnobAt);
+  ASSERT_TRUE(session().WaitUntil([&] { return ShowsTheHand(session()); }));
+  const auto [x, y] = Screen(kKnobAt);
   session().Click(x, y);
   const auto box = game->WaitForBoxReady();
   ASSERT_TRUE(box) << "no top-prize box";
   int tried = 0;
-  for (auto point :
-       {kWood, kNewGame, kExit, std::pair{200, 231}, std::pair{100, 250}, std::pair{90, 80}}) {
+  for (auto point : {kWoodAt, kNewGameAt, kExitAt, std::pair{200, 231}, std::pair{100, 250},
+                     std::pair{90, 80}}) {
     const auto [px, py] = Screen(point);
     if (px >= box->x && px < box->x + box->width && py >= box->y && py < box->y + box->height) {
       continue;  // under the box
@@ -301,7 +293,7 @@ TEST_P(Mouse, TheArrowShowsOverTheWindowWhileABoxIsOpen) {
     ++tried;
     session().MoveTo(px, py);
     // A hand left over from the knob never goes: the wait for the arrow then runs out.
-    EXPECT_TRUE(session().WaitUntil([&] { return !IsHand(session().CurrentCursor()); }, 10s))
+    EXPECT_TRUE(session().WaitUntil([&] { return !ShowsTheHand(session()); }, 10s))
         << "the hand at " << point.first << "," << point.second;
   }
   EXPECT_GT(tried, 0) << "the box covers every point tried";
@@ -310,7 +302,7 @@ TEST_P(Mouse, TheArrowShowsOverTheWindowWhileABoxIsOpen) {
 // Escape and a close request leave the question open: Enter afterwards still answers Yes.
 TEST_P(Mouse, OnlyTheButtonsAnswerAQuestion) {
   Start();
-  const auto [x, y] = Screen(kExit);
+  const auto [x, y] = Screen(kExitAt);
   session().Click(x, y);
   const auto box = game->WaitForBoxReady();
   ASSERT_TRUE(box) << "Exit asked nothing";
@@ -328,150 +320,9 @@ TEST_P(Mouse, TheShippedProgramIgnoresItsArguments) {
                               {"-platform", "offscreen", "-qwindowtitle", "Foo", "-qwindowgeometry",
                                "+10+10", "-stylesheet", "/dev/null"});
   // Found by its title "Drel" at its own size; centred on the 1024 x 768 screen.
-  EXPECT_EQ(shipped->Origin(), (std::pair{(1024 - 273) / 2, (768 - 272) / 2}));
+  EXPECT_EQ(shipped->Origin(), (std::pair{(1024 - testing::FormSizeAt().width) / 2,
+                                          (768 - testing::FormSizeAt().height) / 2}));
 }
-
-// Stands in for a window manager and watches each top-level window up to its first map, to read
-// what the window holds at that moment. A window that asks to be mapped is mapped here, after its
-// properties are read. A window that maps itself past any manager (Wine's, with none running) is
-// watched from its creation: its icon's changes and its map reach the watcher in the order the
-// server made them.
-class MapWatcher {
- public:
-  struct FirstMap {
-    std::string title;
-    long iconWidth = 0, iconHeight = 0;  // the first image of _NET_WM_ICON; 0 without one
-    bool iconWellFormed = false;         // its pixels are all there
-    bool watchedTooLate = false;         // it had mapped before the watch began
-  };
-
-  explicit MapWatcher(const std::string& displayName)
-      : display_(XOpenDisplay(displayName.c_str())),
-        icon_(XInternAtom(display_, "_NET_WM_ICON", False)) {
-    if (display_ == nullptr) throw std::runtime_error("no display for the watcher");
-    XSelectInput(display_, DefaultRootWindow(display_),
-                 SubstructureRedirectMask | SubstructureNotifyMask);
-    XSync(display_, False);
-    thread_ = std::thread([this] { Run(); });
-  }
-  MapWatcher(const MapWatcher&) = delete;
-  MapWatcher& operator=(const MapWatcher&) = delete;
-  ~MapWatcher() {
-    stop_ = true;
-    thread_.join();
-    XCloseDisplay(display_);
-  }
-
-  std::optional<FirstMap> Titled(const std::string& title) {
-    const std::lock_guard lock(mutex_);
-    for (const auto& map : maps_) {
-      if (map.title == title) return map;
-    }
-    return std::nullopt;
-  }
-
- private:
-  void Run() {
-    pollfd connection{ConnectionNumber(display_), POLLIN, 0};
-    while (!stop_) {
-      while (XPending(display_) > 0) {
-        XEvent event;
-        XNextEvent(display_, &event);
-        Handle(event);
-      }
-      poll(&connection, 1, 20);
-    }
-  }
-
-  void Handle(const XEvent& event) {
-    switch (event.type) {
-      case MapRequest: {
-        const Window window = event.xmaprequest.window;
-        FirstMap map;
-        ReadIcon(window, map);
-        Record(window, map);
-        XMapWindow(display_, window);
-        XFlush(display_);
-        break;
-      }
-      case ConfigureRequest: {
-        const XConfigureRequestEvent& r = event.xconfigurerequest;
-        XWindowChanges changes{r.x, r.y, r.width, r.height, r.border_width, r.above, r.detail};
-        XConfigureWindow(display_, r.window, static_cast<unsigned>(r.value_mask), &changes);
-        XFlush(display_);
-        break;
-      }
-      case CreateNotify: {
-        if (!event.xcreatewindow.override_redirect) break;
-        const Window window = event.xcreatewindow.window;
-        // Held still while the watch begins, so nothing of the window changes unseen.
-        XGrabServer(display_);
-        XSelectInput(display_, window, PropertyChangeMask);
-        FirstMap& map = watched_[window];
-        ReadIcon(window, map);
-        XWindowAttributes attributes;
-        map.watchedTooLate = XGetWindowAttributes(display_, window, &attributes) != 0 &&
-                             attributes.map_state != IsUnmapped;
-        XUngrabServer(display_);
-        XFlush(display_);
-        break;
-      }
-      case PropertyNotify: {
-        const auto found = watched_.find(event.xproperty.window);
-        if (found == watched_.end() || event.xproperty.atom != icon_) break;
-        const bool late = found->second.watchedTooLate;
-        found->second = FirstMap{};
-        found->second.watchedTooLate = late;
-        if (event.xproperty.state == PropertyNewValue) ReadIcon(found->first, found->second);
-        break;
-      }
-      case MapNotify: {
-        const auto found = watched_.find(event.xmap.window);
-        if (found == watched_.end()) break;
-        Record(found->first, found->second);
-        watched_.erase(found);
-        break;
-      }
-      default:
-        break;
-    }
-  }
-
-  void Record(Window window, FirstMap map) {
-    char* name = nullptr;
-    if (XFetchName(display_, window, &name) != 0 && name != nullptr) {
-      map.title = name;
-      XFree(name);
-    }
-    const std::lock_guard lock(mutex_);
-    maps_.push_back(map);
-  }
-
-  void ReadIcon(Window window, FirstMap& map) {
-    Atom type;
-    int format;
-    unsigned long count, after;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display_, window, icon_, 0, 1 << 20, False, XA_CARDINAL, &type, &format,
-                           &count, &after, &data) == Success &&
-        data != nullptr && format == 32 && count >= 2) {
-      const auto* values = reinterpret_cast<const long*>(data);  // Xlib hands 32-bit data as long
-      map.iconWidth = values[0];
-      map.iconHeight = values[1];
-      map.iconWellFormed = map.iconWidth > 0 && map.iconHeight > 0 &&
-                           count >= 2 + static_cast<unsigned long>(map.iconWidth * map.iconHeight);
-    }
-    if (data != nullptr) XFree(data);
-  }
-
-  Display* display_;
-  Atom icon_;
-  std::map<Window, FirstMap> watched_;  // windows past any manager, not yet mapped
-  std::atomic<bool> stop_{false};
-  std::mutex mutex_;
-  std::vector<FirstMap> maps_;
-  std::thread thread_;
-};
 
 class FirstMapOf : public ::testing::TestWithParam<Setup> {};
 

@@ -180,7 +180,7 @@ TEST(Soak, AThousandSpinsPayExactlyWhatTheirReelsShowAndMemoryStaysFlat) {
   ASSERT_EQ(reader.Texts(), "0|0|0|100") << "the start";
 
   const auto [ox, oy] = game.Origin();
-  session.MoveTo(ox + 250, oy + 42);  // the knob
+  session.MoveTo(ox + kKnobAt.first, oy + kKnobAt.second);
   long money = 100;
   long residentAfterWarmUp = 0;
   std::string resident = "KiB resident every 100 spins:";
@@ -223,7 +223,7 @@ TEST(Soak, AThousandSpinsPayExactlyWhatTheirReelsShowAndMemoryStaysFlat) {
   std::printf("%d spins (%d boxes) in %.1f s; %s\n", kSpins, triples,
               std::chrono::duration<double>(Clock::now() - started).count(), resident.c_str());
 
-  game.ClickAt(190, 214);  // Exit's caption
+  game.ClickAt(kExitAt.first, kExitAt.second);
   const auto question = game.WaitForBox();
   ASSERT_TRUE(question);
   ASSERT_TRUE(session.WaitUntil([&] { return session.HasInputFocus(question->window); }));

@@ -16,7 +16,7 @@ using drel::xtest::Process;
 using drel::xtest::XSession;
 
 struct DisplayCloser {
-  void operator()(Display* d) const { XCloseDisplay(d); }
+  void operator()(::Display* d) const { XCloseDisplay(d); }
 };
 
 // Collects the startup-notification messages broadcast on the root window: each is a text sent in
@@ -51,7 +51,7 @@ class StartupMessages {
   }
 
  private:
-  std::unique_ptr<Display, DisplayCloser> display_;
+  std::unique_ptr<::Display, DisplayCloser> display_;
   Atom begin_ = None, more_ = None;
   std::string partial_;
   std::vector<std::string> complete_;

@@ -14,7 +14,7 @@
 namespace drel::xtest {
 
 // The window's 32-pixel icon from its _NET_WM_ICON property: width, height, then the pixels.
-inline std::optional<std::vector<unsigned long>> Icon32(::Display* d, Window window) {
+inline std::optional<std::vector<unsigned long>> Icon32(::Display* d, ::Window window) {
   Atom type;
   int format = 0;
   unsigned long count = 0, after = 0;

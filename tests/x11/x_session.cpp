@@ -31,7 +31,7 @@ void Pause(int ms) {
 
 // Windows come and go while the tests look at them (a message box closes); a request about one
 // that is gone is answered with an error, which Xlib's default handler would make fatal.
-int IgnoreXError(Display*, XErrorEvent*) {
+int IgnoreXError(::Display*, XErrorEvent*) {
   return 0;
 }
 
@@ -182,9 +182,9 @@ void XSession::StartDesktop(const std::vector<std::string>& command) {
   }
 }
 
-Window XSession::ShowDesktopWindow(unsigned long rgb) {
+::Window XSession::ShowDesktopWindow(unsigned long rgb) {
   const int screen = DefaultScreen(display_);
-  const Window desktop =
+  const ::Window desktop =
       XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0,
                           static_cast<unsigned>(DisplayWidth(display_, screen)),
                           static_cast<unsigned>(DisplayHeight(display_, screen)), 0, 0, rgb);
@@ -202,7 +202,7 @@ Window XSession::ShowDesktopWindow(unsigned long rgb) {
   return desktop;
 }
 
-bool XSession::PressReached(Window window) {
+bool XSession::PressReached(::Window window) {
   Sync();
   bool reached = false;
   XEvent event;
@@ -215,8 +215,8 @@ bool XSession::PressReached(Window window) {
 // from that loop, so an answer shows it manages windows from then on. The request is repeated
 // until then: one sent before the manager took the root goes to no one.
 bool XSession::WindowManagerAnswers() {
-  const Window root = DefaultRootWindow(display_);
-  const Window probe = XCreateSimpleWindow(display_, root, 0, 0, 1, 1, 0, 0, 0);
+  const ::Window root = DefaultRootWindow(display_);
+  const ::Window probe = XCreateSimpleWindow(display_, root, 0, 0, 1, 1, 0, 0, 0);
   const Atom request = XInternAtom(display_, "_NET_REQUEST_FRAME_EXTENTS", False);
   const Atom extents = XInternAtom(display_, "_NET_FRAME_EXTENTS", False);
   const bool answered = WaitUntil([&] {
@@ -243,7 +243,7 @@ bool XSession::WindowManagerAnswers() {
 
 std::vector<XSession::TopLevel> XSession::MappedTopLevels() {
   std::vector<TopLevel> found;
-  const std::function<void(Window, int)> visit = [&](Window w, int depth) {
+  const std::function<void(::Window, int)> visit = [&](::Window w, int depth) {
     XWindowAttributes attributes;
     if (XGetWindowAttributes(display_, w, &attributes) == 0) return;
     char* name = nullptr;
@@ -255,7 +255,7 @@ std::vector<XSession::TopLevel> XSession::MappedTopLevels() {
     }
     if (name != nullptr) XFree(name);
     if (depth > 2) return;
-    Window root, parent, *children = nullptr;
+    ::Window root, parent, *children = nullptr;
     unsigned count = 0;
     if (XQueryTree(display_, w, &root, &parent, &children, &count) == 0) return;
     for (unsigned k = 0; k < count; ++k) visit(children[k], depth + 1);
@@ -287,23 +287,23 @@ bool XSession::WaitUntil(const std::function<bool()>& condition,
   return false;
 }
 
-std::pair<int, int> XSession::Position(Window window) {
+std::pair<int, int> XSession::Position(::Window window) {
   int x = 0, y = 0;
-  Window child;
+  ::Window child;
   if (!XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child)) {
     return {-1, -1};
   }
   return {x, y};
 }
 
-bool XSession::HasInputFocus(Window window) {
-  Window focus = 0;
+bool XSession::HasInputFocus(::Window window) {
+  ::Window focus = 0;
   int revert = 0;
   XGetInputFocus(display_, &focus, &revert);
-  const Window root = DefaultRootWindow(display_);
+  const ::Window root = DefaultRootWindow(display_);
   while (focus != 0 && focus != PointerRoot && focus != root) {
     if (focus == window) return true;
-    Window parent = 0, top = 0, *children = nullptr;
+    ::Window parent = 0, top = 0, *children = nullptr;
     unsigned count = 0;
     if (XQueryTree(display_, focus, &top, &parent, &children, &count) == 0) return false;
     if (children != nullptr) XFree(children);
@@ -313,13 +313,13 @@ bool XSession::HasInputFocus(Window window) {
 }
 
 bool XSession::FocusFollowsPointer() {
-  Window focus = 0;
+  ::Window focus = 0;
   int revert = 0;
   XGetInputFocus(display_, &focus, &revert);
   return focus == PointerRoot;
 }
 
-Region XSession::Shape(Window window) {
+Region XSession::Shape(::Window window) {
   int count = 0, ordering = 0;
   XRectangle* rects = XShapeGetRectangles(display_, window, ShapeBounding, &count, &ordering);
   Region region;
@@ -400,7 +400,7 @@ void XSession::Sync() {
   XSync(display_, False);
 }
 
-void XSession::RequestClose(Window window) {
+void XSession::RequestClose(::Window window) {
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = window;

@@ -60,13 +60,13 @@ class XSession {
   void StartDesktop(const std::vector<std::string>& command);
   // A window of the desktop type over the whole screen, below every other, in one colour; it
   // hears the presses that reach it.
-  Window ShowDesktopWindow(unsigned long rgb);
+  ::Window ShowDesktopWindow(unsigned long rgb);
   // Whether a press of the pointer reached this window since the last call.
-  bool PressReached(Window window);
+  bool PressReached(::Window window);
 
   // Top-level windows that are mapped, with their title.
   struct TopLevel {
-    Window window;
+    ::Window window;
     std::string title;
     int x, y, width, height;
   };
@@ -80,12 +80,12 @@ class XSession {
                  std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
   // Whether the keyboard's focus is on this window or one inside it.
-  bool HasInputFocus(Window window);
+  bool HasInputFocus(::Window window);
   // Whether keys go to whichever window the pointer is in (PointerRoot).
   bool FocusFollowsPointer();
   // Where a window's client area is on the screen.
-  std::pair<int, int> Position(Window window);
-  Region Shape(Window window);
+  std::pair<int, int> Position(::Window window);
+  Region Shape(::Window window);
   // The screen's colour at a point, as 0xRRGGBB.
   unsigned long Pixel(int x, int y);
   std::vector<unsigned long> Pixels(int x, int y, int width, int height);
@@ -104,7 +104,7 @@ class XSession {
   PointerShape CurrentCursor();
   void Sync();
   // Asks a window to close, as a window manager's close command (Alt+F4) does.
-  void RequestClose(Window window);
+  void RequestClose(::Window window);
 
  private:
   bool WindowManagerAnswers();
