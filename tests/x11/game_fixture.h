@@ -53,12 +53,6 @@ inline const std::pair<int, int> kKnobAt = MiddleOf(ControlNumber("lblArm")),
                                  kExitAt = MiddleOf(ControlNumber("Command2"));
 inline constexpr std::pair<int, int> kWoodAt{70, 130};
 
-// Whether the pointer shows the hand (assets/hand.cur: 32 x 32, its hot spot at 16, 14).
-inline bool ShowsTheHand(XSession& session) {
-  const XSession::PointerShape c = session.CurrentCursor();
-  return c.width == 32 && c.height == 32 && c.xhot == 16 && c.yhot == 14;
-}
-
 // Whether the game's window shows its first frame: the first reel's grey.
 inline bool ShowsTheReels(XSession& session, ::Window window, float tpp) {
   const auto [ox, oy] = session.Position(window);

@@ -87,7 +87,7 @@ TEST(GameWindow, TheKnobBallAndTheRodFillTheirShapesAt96Dpi) {
 TEST(GameWindow, HandCursorOverTheKnobArrowElsewhere) {
   Game game;
   const auto [ox, oy] = game.Origin();
-  const auto isHand = [&] { return ShowsTheHand(game.session()); };
+  const auto isHand = [&] { return IsHand(game.session().CurrentCursor()); };
   // From the knob to each other point and back, so every point is a change of cursor.
   for (auto [x, y] : {std::pair{70, 130}, std::pair{120, 210}, std::pair{150, 120}}) {
     game.session().MoveTo(ox + kKnobAt.first, oy + kKnobAt.second);

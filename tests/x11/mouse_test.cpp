@@ -120,7 +120,7 @@ class Mouse : public ::testing::TestWithParam<Setup> {
     MoveTo(kWoodAt);
     Pause(50ms);
     session().MoveTo(where.first + kKnobAt.first, where.second + kKnobAt.second);
-    const bool hand = session().WaitUntil([&] { return ShowsTheHand(session()); });
+    const bool hand = session().WaitUntil([&] { return IsHand(session().CurrentCursor()); });
     if (game->Origin() != where) {
       return ::testing::AssertionFailure()
              << "the window moved from " << where.first << "," << where.second << " to "
@@ -278,7 +278,7 @@ TEST_P(Mouse, TheTopPrizeBoxHasNoTitle) {
 TEST_P(Mouse, TheArrowShowsOverTheWindowWhileABoxIsOpen) {
   Start("444");
   MoveTo(kKnobAt);
-  ASSERT_TRUE(session().WaitUntil([&] { return ShowsTheHand(session()); }));
+  ASSERT_TRUE(session().WaitUntil([&] { return IsHand(session().CurrentCursor()); }));
   const auto [x, y] = Screen(kKnobAt);
   session().Click(x, y);
   const auto box = game->WaitForBoxReady();
@@ -293,7 +293,7 @@ TEST_P(Mouse, TheArrowShowsOverTheWindowWhileABoxIsOpen) {
     ++tried;
     session().MoveTo(px, py);
     // A hand left over from the knob never goes: the wait for the arrow then runs out.
-    EXPECT_TRUE(session().WaitUntil([&] { return !ShowsTheHand(session()); }, 10s))
+    EXPECT_TRUE(session().WaitUntil([&] { return !IsHand(session().CurrentCursor()); }, 10s))
         << "the hand at " << point.first << "," << point.second;
   }
   EXPECT_GT(tried, 0) << "the box covers every point tried";
