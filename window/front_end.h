@@ -1,5 +1,6 @@
 // What a front end may use of the core, and all of it: a front end includes this header and no
-// other of game/, controls/ or window/ (the test front_ends_include_only_the_contract checks it).
+// other of game/, controls/ or window/ (the build checks it, and the test
+// front_ends_include_only_the_contract).
 // A front end adapts the form to one toolkit's window: it implements the platform and the canvas,
 // hands the form every press, motion and release, and shows what the form paints.
 #pragma once
