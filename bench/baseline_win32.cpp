@@ -1,6 +1,11 @@
 // The floor for Drel.exe under Wine: the smallest popup window of the same size, one colour.
 #include <windows.h>
 
+#include "bench/floor_scene.h"
+
+using drel::bench::kWindowHeight;
+using drel::bench::kWindowWidth;
+
 static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
   if (message == WM_PAINT) {
     PAINTSTRUCT paint;
@@ -25,9 +30,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   windowClass.lpszClassName = "Baseline";
   RegisterClassA(&windowClass);
   HWND window = CreateWindowExA(WS_EX_APPWINDOW, "Baseline", "Drel", WS_POPUP | WS_MINIMIZEBOX,
-                                (GetSystemMetrics(SM_CXSCREEN) - 273) / 2,
-                                (GetSystemMetrics(SM_CYSCREEN) - 272) / 2, 273, 272, nullptr,
-                                nullptr, instance, nullptr);
+                                (GetSystemMetrics(SM_CXSCREEN) - kWindowWidth) / 2,
+                                (GetSystemMetrics(SM_CYSCREEN) - kWindowHeight) / 2, kWindowWidth,
+                                kWindowHeight, nullptr, nullptr, instance, nullptr);
   ShowWindow(window, SW_SHOW);
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);

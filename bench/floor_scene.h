@@ -3,10 +3,14 @@
 // look, so the places are near enough.
 #pragma once
 
+#include "window/layout.h"
+
 namespace drel::bench {
 
-inline constexpr int kWindowWidth = 273;
-inline constexpr int kWindowHeight = 272;
+// The window's size at 96 dpi, 15 twips a pixel, where both of its sides are whole pixels.
+static_assert(kForm.width % 15 == 0 && kForm.height % 15 == 0);
+inline constexpr int kWindowWidth = kForm.width / 15;
+inline constexpr int kWindowHeight = kForm.height / 15;
 
 struct FloorText {
   const char* family;
