@@ -87,7 +87,7 @@ TEST_F(KWinX11, AClickOutsideTheOutlineReachesTheDesktopAndOneInsideDoesNot) {
   XSession& session = game_.session();
   const auto [ox, oy] = game_.Origin();
   session.PressReached(desktop_);
-  game_.ClickAt(150, 50);  // the title
+  game_.ClickAt(kTitleAt.first, kTitleAt.second);
   EXPECT_FALSE(session.PressReached(desktop_)) << "a click on the title went through";
   const auto [x, y] = OutsideTheOutline(MachineRegion(15, 15));
   ASSERT_GE(x, 0);
@@ -97,15 +97,9 @@ TEST_F(KWinX11, AClickOutsideTheOutlineReachesTheDesktopAndOneInsideDoesNot) {
 }
 
 TEST_F(KWinX11, DraggingTheWoodMovesTheWindowByThePointersMotion) {
-  XSession& session = game_.session();
   const auto start = game_.Origin();
-  session.Drag(start.first + 70, start.second + 130, start.first + 70 + 43,
-               start.second + 130 + 27);
-  EXPECT_TRUE(session.WaitUntil([&] {
-    return game_.Origin() == std::pair{start.first + 43, start.second + 27};
-  })) << "from "
-      << start.first << "," << start.second << " to " << game_.Origin().first << ","
-      << game_.Origin().second;
+  game_.DragFrom(kWoodAt, 43, 27);
+  EXPECT_TRUE(game_.MovesBy(start, 43, 27));
 }
 
 TEST_F(KWinX11, ExitOpensABoxOverTheWindowThatAnswersNo) {

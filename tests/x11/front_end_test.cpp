@@ -96,20 +96,14 @@ TEST_P(FrontEnd, ExitAnsweredNoKeepsPlaying) {
 TEST_P(FrontEnd, DraggingTheWoodMovesTheWindowByThePointersMotion) {
   Game game = Start();
   const auto start = game.Origin();
-  game.session().Drag(start.first + kWoodAt.first, start.second + kWoodAt.second,
-                      start.first + kWoodAt.first + 43, start.second + kWoodAt.second + 27);
-  EXPECT_TRUE(game.session().WaitUntil([&] {
-    return game.Origin() == std::pair{start.first + 43, start.second + 27};
-  })) << "from "
-      << start.first << "," << start.second << " to " << game.Origin().first << ","
-      << game.Origin().second;
+  game.DragFrom(kWoodAt, 43, 27);
+  EXPECT_TRUE(game.MovesBy(start, 43, 27));
 }
 
 TEST_P(FrontEnd, APressOnTheTitleMovesNothing) {
   Game game = Start();
   const auto start = game.Origin();
-  game.session().Drag(start.first + kTitleAt.first, start.second + kTitleAt.second,
-                      start.first + kTitleAt.first + 70, start.second + kTitleAt.second + 60);
+  game.DragFrom(kTitleAt, 70, 60);
   EXPECT_EQ(game.Origin(), start);
   EXPECT_TRUE(game.process().Running());
 }
@@ -122,8 +116,7 @@ TEST_P(FrontEnd, TheSideButtonsDoNothing) {
   const auto start = game.Origin();
   const MousePoint knob = CentreOf(kArm), exit = CentreOf(kExit), newGame = CentreOf(kNewGame);
   for (int button : {8, 9}) {
-    game.session().Drag(start.first + 70, start.second + 130, start.first + 110, start.second + 150,
-                        10, button);
+    game.DragFrom(kWoodAt, 40, 20, button);
     game.session().Click(start.first + knob.x, start.second + knob.y, button);
   }
   game.ClickAt(exit);

@@ -162,6 +162,20 @@ class Game {
     session_.Click(ox + x, oy + y);
   }
   void ClickAt(MousePoint p) { ClickAt(p.x, p.y); }
+  // A drag with a mouse button from a point of the window, by dx, dy.
+  void DragFrom(std::pair<int, int> at, int dx, int dy, int button = 1) {
+    const auto [ox, oy] = Origin();
+    session_.Drag(ox + at.first, oy + at.second, ox + at.first + dx, oy + at.second + dy, 10,
+                  button);
+  }
+  // Whether the window comes to lie dx, dy from where its corner was; where it is, if not.
+  ::testing::AssertionResult MovesBy(std::pair<int, int> start, int dx, int dy) {
+    const std::pair<int, int> end{start.first + dx, start.second + dy};
+    if (session_.WaitUntil([&] { return Origin() == end; })) return ::testing::AssertionSuccess();
+    const auto [x, y] = Origin();
+    return ::testing::AssertionFailure() << "from " << start.first << "," << start.second << " to "
+                                         << x << "," << y << ", not by " << dx << "," << dy;
+  }
   std::vector<unsigned long> Snapshot() {
     const auto [ox, oy] = Origin();
     return session_.Pixels(ox, oy, width_, height_);

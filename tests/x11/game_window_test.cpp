@@ -102,13 +102,8 @@ class GameDrag : public ::testing::TestWithParam<bool> {};
 TEST_P(GameDrag, DraggingTheWoodMovesTheWindowByThePointersMotion) {
   Game game({.windowManager = GetParam()});
   const auto start = game.Origin();
-  game.session().Drag(start.first + kWoodAt.first, start.second + kWoodAt.second,
-                      start.first + kWoodAt.first + 43, start.second + kWoodAt.second + 27);
-  const bool moved = game.session().WaitUntil([&] {
-    return game.Origin() == std::pair{start.first + 43, start.second + 27};
-  });
-  EXPECT_TRUE(moved) << "from " << start.first << "," << start.second << " to "
-                     << game.Origin().first << "," << game.Origin().second;
+  game.DragFrom(kWoodAt, 43, 27);
+  EXPECT_TRUE(game.MovesBy(start, 43, 27));
 }
 
 // Without a manager it is FrontEnd's, for both programs.
