@@ -84,8 +84,6 @@ std::optional<XSession::TopLevel> WaitForMainWindow(XSession& session) {
 }
 
 constexpr int kScreenWidth = 1024;
-constexpr int kFormWidth = 4095;  // twips
-constexpr int kFormHeight = 4080;
 constexpr int kScreenHeight = 768;
 
 // --- Density settings ---------------------------------------------------------------------------
@@ -112,8 +110,7 @@ TEST_P(DensitySetting, SizesTheWindowFromALegalDensityAndPlacesTheKnobOnTheScree
   Process game = StartGame(session.Environment(), errors, "111");
 
   const float tpp = static_cast<float>(1440.0 / c.usedDpi);
-  const int width = TwipsToPixels(static_cast<float>(kFormWidth), tpp);
-  const int height = TwipsToPixels(static_cast<float>(kFormHeight), tpp);
+  const auto [width, height] = testing::FormSizeAt(tpp);
   const auto window = WaitForMainWindow(session);
   ASSERT_TRUE(window) << "the game's window did not appear; stderr: " << ReadFile(errors);
   EXPECT_EQ(window->width, width);
@@ -127,9 +124,10 @@ TEST_P(DensitySetting, SizesTheWindowFromALegalDensityAndPlacesTheKnobOnTheScree
   EXPECT_EQ(OwnLines(ReadFile(errors)), expected);
 
   // The knob is on the screen and answers a click: three of a kind opens the top-prize box.
-  const auto knob = [&](int twips) { return TwipsToPixels(static_cast<float>(twips), tpp); };
-  const int knobX = window->x + knob(3540) + knob(465) / 2;
-  const int knobY = window->y + knob(420) + knob(435) / 2;
+  const auto pixels = [&](int twips) { return TwipsToPixels(static_cast<float>(twips), tpp); };
+  const ControlDesign& arm = kControls[ControlNumber("lblArm") - 1];
+  const int knobX = window->x + pixels(arm.left) + pixels(arm.width) / 2;
+  const int knobY = window->y + pixels(arm.top) + pixels(arm.height) / 2;
   ASSERT_TRUE(knobX >= 0 && knobX < kScreenWidth && knobY >= 0 && knobY < kScreenHeight)
       << "knob at " << knobX << "," << knobY << "; window at " << window->x << "," << window->y;
   if (width <= kScreenWidth && height <= kScreenHeight) {
