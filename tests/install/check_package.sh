@@ -2,20 +2,14 @@
 # Builds the Debian package as Debian does (dpkg-buildpackage), twice at once from two fresh
 # copies of the source at different paths, and checks it: the same bytes both times, lintian with
 # no error or warning, a clean target that leaves the copy as it was, the package's files, a
-# stripped and hardened game. Then installs it (dpkg -i when run as root on a system without drel;
-# otherwise unpacked into a scratch root), starts the game from its desktop entry under Xvfb, and
-# removes it again, leaving none of its files behind.
-#   check_package.sh SOURCE_DIR
+# stripped and hardened game. Then installs, starts and removes it in a root of its own
+# (check_installed_package.sh), and keeps the package as KEEP_DIR/drel.deb when given.
+#   check_package.sh SOURCE_DIR [KEEP_DIR]
 set -euo pipefail
 source=$(cd "$1" && pwd)
+keep=${2:-}
 work=$(mktemp -d)
-installed=""
-cleanup() {
-  kill ${game:-} ${x_server:-} 2>/dev/null || true
-  [ -z "$installed" ] || dpkg --purge drel >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'rm -rf "$work"' EXIT
 . "$(dirname "$0")/lib.sh"
 
 # The source as a clone has it (tracked files, and new ones not ignored), with fresh times.
@@ -96,43 +90,9 @@ grep -q 'DYN (Position-Independent Executable' <<<"$dynamic" || fail "not PIE"
 grep -q '__stack_chk_fail' <<<"$dynamic" || fail "no stack protector"
 echo "package $(basename "$deb"): files, dependencies, stripped and hardened game ok"
 
-# Installed as a user would, or unpacked when that would touch a system not ours to change.
-if [ "$(id -u)" -eq 0 ] &&
-   [ "$(dpkg-query -W -f='${Status}' drel 2>/dev/null)" != "install ok installed" ]; then
-  root=""
-  installed=yes
-  dpkg -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg -i"; }
-  echo "installed with dpkg -i"
-else
-  root=$work/unpacked
-  echo "not root, or drel installed already: checking the unpacked package instead"
-fi
-validate_desktop_files "$root/usr/share"
-check_icons "$root/usr/share/icons/hicolor"
-man --warnings -l "$root/usr/share/man/man6/drel.6.gz" >/dev/null 2>"$work/man.log" &&
-  [ ! -s "$work/man.log" ] || fail "manual page: $(cat "$work/man.log")"
-echo "manual page: reads without warnings"
-
-# Started as a desktop starts it: the entry's command, on the search path of games.
-entry=$root/usr/share/applications/io.drel.Drel.desktop
-command=$(sed -n 's/^Exec=//p' "$entry" | sed 's/ %[fFuUick]//g')
-grep -qx 'StartupNotify=true' "$entry" || fail "no StartupNotify=true"
-start_display
-PATH=$root/usr/games:/usr/bin:/bin DESKTOP_STARTUP_ID=drel-package-test_TIME0 \
-  sh -c "exec $command" >/dev/null 2>&1 &
-game=$!
-expect_game_window
-kill "$game"
-wait "$game" 2>/dev/null || true
-game=""
-
-if [ -n "$installed" ]; then
-  files=$(dpkg -L drel | while read -r f; do [ -d "$f" ] || echo "$f"; done)
-  dpkg --purge drel >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg --purge"; }
-  installed=""
-  left=$(while read -r f; do [ ! -e "$f" ] || echo "$f"; done <<<"$files")
-  [ -z "$left" ] || fail "left after removal:"$'\n'"$left"
-  [ "$(dpkg-query -W -f='${Status}' drel 2>/dev/null)" != "install ok installed" ] ||
-    fail "dpkg still has drel installed"
-  echo "removed: none of its $(wc -l <<<"$files") files left"
+# Installed, started and removed in a root of its own.
+"$(dirname "$0")/check_installed_package.sh" "$deb"
+if [ -n "$keep" ]; then
+  mkdir -p "$keep"
+  cp "$deb" "$keep/drel.deb"
 fi
