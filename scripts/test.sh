@@ -2,7 +2,8 @@
 # Installs what is missing, builds Drel and runs the whole test suite:
 #  - Drel.exe cross-compiled for 32-bit Windows, its tests under Wine;
 #  - the release build, with the real window under Xvfb and Drel.exe under Wine;
-#  - the same Linux tests under the address and undefined-behaviour sanitizers;
+#  - the same Linux tests under the address and undefined-behaviour sanitizers (Drel.exe's, the
+#    same program, once only);
 #  - beside all that, a fresh Debian 12 root where the play command and this command's set-up
 #    must work as on a new machine (tests/fresh_machine). That needs root: without it, and with
 #    DREL_FRESH_MACHINE=skip (for this command run inside such a root), it is left out with a
