@@ -15,6 +15,15 @@
 #include "frontend/qt/drel_window.h"
 #include "frontend/qt/wayland.h"
 
+#ifdef __SANITIZE_ADDRESS__
+// The leak check, in the sanitizer build, leaves out what the font library allocates while it
+// parses the system's font configuration and then holds where the check cannot see it. Anything
+// the game or the toolkit loses is still reported.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+#endif
+
 namespace drel::qt {
 namespace {
 

@@ -15,6 +15,10 @@
 #include <QRegion>
 #include <QScreen>
 #include <QWindow>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -282,7 +286,13 @@ int DrelWindow::MessageBox(std::string_view text, int flags, std::string_view ti
   return mb::kIdCancel;  // closed another way
 }
 
+// Ends at once, from inside whichever handler asked: nothing after the call runs, as the player
+// expects of Exit. Skipping the exit handlers skips the leak check too, so the sanitizer build
+// runs it first; a leak found ends the program with the check's own status.
 void DrelWindow::EndProgram() {
+#ifdef __SANITIZE_ADDRESS__
+  __lsan_do_leak_check();
+#endif
   std::_Exit(0);
 }
 

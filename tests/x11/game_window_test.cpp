@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(WindowManager, GameDrag, ::testing::Values(true), [](co
 TEST(GameWindow, ClosedByTheWindowManagerTheProgramEnds) {
   Game game({.windowManager = true});
   game.session().RequestClose(game.window());
-  EXPECT_TRUE(game.process().WaitForExit(30s).has_value());
+  EXPECT_EQ(game.process().WaitForExit(30s), 0);
 }
 
 // The window is never seen as a rectangle: its shape is in place when it is first mapped and is

@@ -310,7 +310,7 @@ TEST_P(Mouse, OnlyTheButtonsAnswerAQuestion) {
   session().RequestClose(box->window);
   // Taken in the order sent: the box must still be there for Enter.
   session().Key("Return");
-  EXPECT_TRUE(game->process().WaitForExit(10s).has_value())
+  EXPECT_EQ(game->process().WaitForExit(10s), 0)
       << "Enter did not answer Yes: Escape or the close request answered first";
 }
 

@@ -127,7 +127,7 @@ TEST_F(WineAccessibleGame, ExitsDefaultActionAsksAndYesEndsTheGame) {
   ASSERT_EQ(Client({"act", "7"}).lines, std::vector<std::string>{"00000000"});
   ASSERT_TRUE(game().WaitForBox()) << "Exit asks first";
   game().AnswerWithEnter();  // Yes
-  EXPECT_TRUE(game().process().WaitForExit(30s).has_value());
+  EXPECT_EQ(game().process().WaitForExit(30s), 0);
 }
 
 TEST_F(WineAccessibleGame, TheKnobsDefaultActionSpinsAndNewGamesAsks) {
