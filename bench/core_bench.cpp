@@ -24,6 +24,9 @@ class QuietPlatform : public drel::FormPlatform {
   void ShowWindow() override {}
   void RepaintNow() override {}
   void TextChanged(drel::Display, std::string_view) override {}
+  void FocusMoved() override {}
+  void AnnounceResult(std::string_view) override {}
+  drel::KeyConvention Keys() const override { return drel::KeyConvention::Linux; }
   void StartSystemMove() override {}
   void SetCursor(drel::Cursor) override {}
   int MessageBox(std::string_view, int, std::string_view) override { return 1; }

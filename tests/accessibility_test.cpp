@@ -68,7 +68,7 @@ TEST_P(AccessibleTree, HoldsEveryElementInReadingOrderWithTheLayoutsRectangles) 
   EXPECT_EQ(window.role, AccessibleRole::Window);
   EXPECT_EQ(window.name, "Drel");
   EXPECT_EQ(window.bounds, FromTwips(0, 0, 4095, 4080, tpp));
-  ASSERT_EQ(AccessibleForm::kChildCount, std::size(kStartTree));
+  ASSERT_EQ(AccessibleForm::kResultChild, std::size(kStartTree)) << "and the result, last";
   for (const ElementCase& c : kStartTree) {
     SCOPED_TRACE(c.name);
     const AccessibleElement e = f.Child(c.index);
@@ -211,6 +211,30 @@ TEST(AccessibleNotifications, EveryWriteOfAReelOrTheMoneyIsAnnounced) {
   f.platform.answers = {mb::kIdNo};
   f.view->DoAction(kNewGame);
   EXPECT_TRUE(f.platform.changed.empty()) << "No changes nothing";
+}
+
+TEST(AccessibleNotifications, TheResultIsShownAfterEachSpinWhateverStartedIt) {
+  Fixture f;
+  const AccessibleElement before = f.Child(AccessibleForm::kResultChild);
+  EXPECT_EQ(before.role, AccessibleRole::Notification);
+  EXPECT_FALSE(before.shown);
+  EXPECT_EQ(before.name, "");
+  EXPECT_EQ(before.bounds, (PixelRect{80, 94, 231, 159})) << "over the three reels";
+  f.platform.randoms = {RandomFor(4), RandomFor(4), RandomFor(4),
+                        RandomFor(6), RandomFor(1), RandomFor(1)};
+  f.platform.answers = {mb::kIdOk};
+  f.form->KeyDown(Key::Tab, shift::kShift);
+  f.form->KeyDown(Key::Space, 0);
+  f.Click(Fixture::CentreOf(f.Child(kKnob).bounds));
+  EXPECT_EQ(f.platform.announced,
+            (std::vector<std::string>{"4 4 4, money 230", "6 1 1, money 240"}));
+  const AccessibleElement after = f.Child(AccessibleForm::kResultChild);
+  EXPECT_TRUE(after.shown);
+  EXPECT_EQ(after.name, "6 1 1, money 240");
+  EXPECT_FALSE(f.view->DoAction(AccessibleForm::kResultChild));
+  f.platform.answers = {mb::kIdYes};
+  f.view->DoAction(kNewGame);
+  EXPECT_EQ(f.platform.announced.size(), 2u) << "only a spin is announced";
 }
 
 struct PointCase {

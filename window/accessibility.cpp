@@ -2,6 +2,7 @@
 #include "window/accessibility.h"
 
 #include "window/form.h"
+#include "window/keyboard.h"
 #include "window/layout.h"
 
 namespace drel {
@@ -23,6 +24,20 @@ static_assert(
     }(),
     "every accessible child is a control of the layout");
 
+// The result lies over the reels it reads out.
+PixelRect ReelsSpan(const ShapedForm& form) {
+  const PixelRect left = form.ControlRect(FindControl("lbl1"));
+  const PixelRect right = form.ControlRect(FindControl("lbl3"));
+  return {left.left, left.top, right.right, right.bottom};
+}
+
+AccessibleElement ResultElement(const ShapedForm& form) {
+  AccessibleElement element{
+      AccessibleRole::Notification, form.LastResult(), {}, {}, ReelsSpan(form)};
+  element.shown = !form.LastResult().empty();
+  return element;
+}
+
 }  // namespace
 
 AccessibleElement AccessibleForm::Window() const {
@@ -34,6 +49,7 @@ AccessibleElement AccessibleForm::Window() const {
 }
 
 std::optional<AccessibleElement> AccessibleForm::Child(std::size_t index) const {
+  if (index == kResultChild) return ResultElement(form_);
   if (index >= kAccessibleChildren.size()) return std::nullopt;
   const AccessibleChildDesign& child = kAccessibleChildren[index];
   const std::size_t number = FindControl(child.control);
@@ -45,15 +61,24 @@ std::optional<AccessibleElement> AccessibleForm::Child(std::size_t index) const 
     element.name = caption;
   }
   if (child.role == AccessibleRole::PushButton) element.action = kPressAction;
+  element.focusable = FocusableOf(number) != nullptr;
+  element.focused = form_.Focused() == number;
   return element;
 }
 
 bool AccessibleForm::DoAction(std::size_t index) {
-  if (index >= kAccessibleChildren.size() ||
-      kAccessibleChildren[index].role != AccessibleRole::PushButton) {
-    return false;
-  }
+  if (!CanAct(index)) return false;
   return form_.Click(FindControl(kAccessibleChildren[index].control));
+}
+
+bool AccessibleForm::CanAct(std::size_t index) const {
+  return index < kAccessibleChildren.size() &&
+         kAccessibleChildren[index].role == AccessibleRole::PushButton && form_.TakesInput();
+}
+
+std::size_t AccessibleForm::FocusedChild() const {
+  if (form_.Focused() == 0) return kChildCount;
+  return ChildShowing(form_.FocusedControl());
 }
 
 bool AccessibleForm::Contains(MousePoint point) const {

@@ -18,7 +18,8 @@ namespace drel {
 
 class ShapedForm;
 
-enum class AccessibleRole { Window, Label, ReadOnlyText, PushButton };
+// Notification: the result of the last spin, shown once there is one, for a reader to speak.
+enum class AccessibleRole { Window, Label, ReadOnlyText, PushButton, Notification };
 
 struct AccessibleElement {
   AccessibleRole role = AccessibleRole::Window;
@@ -26,6 +27,9 @@ struct AccessibleElement {
   std::string value;        // what a reel or the money shows; empty for the others
   std::string_view action;  // the name of the one action, empty where there is none
   PixelRect bounds;         // device pixels from the window's top-left corner
+  bool focusable = false;   // takes the keyboard focus
+  bool focused = false;     // holds it
+  bool shown = true;        // false for the result before the first spin
   friend bool operator==(const AccessibleElement&, const AccessibleElement&) = default;
 };
 
@@ -38,8 +42,8 @@ struct AccessibleChildDesign {
   std::string_view name;
 };
 
-// The children in reading order: the title, the three reels, the money, New Game, Exit and the
-// knob.
+// The children in reading order that show a control: the title, the three reels, the money,
+// New Game, Exit and the knob. The last spin's result follows them.
 // clang-format off
 inline constexpr auto kAccessibleChildren = std::to_array<AccessibleChildDesign>({
     {"Label1", AccessibleRole::Label, {}},
@@ -57,7 +61,9 @@ class AccessibleForm {
  public:
   explicit AccessibleForm(ShapedForm& form) : form_(form) {}
 
-  static constexpr std::size_t kChildCount = kAccessibleChildren.size();
+  // The title, the three reels, the money, New Game, Exit, the knob and the last result.
+  static constexpr std::size_t kResultChild = kAccessibleChildren.size();
+  static constexpr std::size_t kChildCount = kResultChild + 1;
 
   AccessibleElement Window() const;
   // A child by its place in the reading order, from 0; nothing past the last.
@@ -65,6 +71,11 @@ class AccessibleForm {
   // Runs what a click on the child runs, as the mouse would; false if it has no action, is
   // unknown, or the window takes no click now (a question is open).
   bool DoAction(std::size_t index);
+  // Whether DoAction would run now: the child has an action and the window takes a click. A
+  // front end that runs the action later answers its caller from this.
+  bool CanAct(std::size_t index) const;
+  // The child holding the keyboard focus; kChildCount before the window first shows.
+  std::size_t FocusedChild() const;
   // Whether a point of the window lies on the machine, inside its outline.
   bool Contains(MousePoint point) const;
   // The child under a point of the window, if any.

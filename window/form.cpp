@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "controls/focus_mark.h"
 #include "controls/twips.h"
 #include "game/rules.h"
+#include "window/keyboard.h"
 #include "window/outline.h"
 
 namespace drel {
@@ -124,7 +126,7 @@ void ShapedForm::Start() {
   platform_.PlaceWindow(
       PlaceOnScreen(platform_.ScreenRect(), pixelWidth_, pixelHeight_, ControlRect(kLblArm)));
   platform_.ShowWindow();
-  focused_ = Design(kCommand1).name;
+  focused_ = FindControl(kFocusOrder.front().control);
 }
 
 void ShapedForm::Form_Load() {
@@ -150,15 +152,69 @@ void ShapedForm::WriteText(Display display, std::string_view text) {
 }
 
 bool ShapedForm::Click(std::size_t number) {
-  if (openBoxes_ != 0 || capturedButton_ != 0) return false;
+  if (!TakesInput()) return false;
   if (number == kLblArm) {
-    lblArm_Click(*this);
+    Spin();
     return true;
   }
   Button* button = ButtonAt(number);
   if (button == nullptr) return false;
   button->Click();
   return true;
+}
+
+void ShapedForm::Spin() {
+  lblArm_Click(*this);
+  lastResult_ = ReadText(Display::lbl1) + " " + ReadText(Display::lbl2) + " " +
+                ReadText(Display::lbl3) + ", money " + ReadText(Display::lblMoney);
+  platform_.AnnounceResult(lastResult_);
+}
+
+bool ShapedForm::KeyDown(Key key, int shiftState, bool repeated) {
+  if (!TakesInput() || focused_ == 0) return false;
+  const KeyCommand command = CommandFor(key, shiftState, repeated, platform_.Keys());
+  if (ShowsFocusMark(command.effect)) ShowFocusMark();
+  switch (command.effect) {
+    case KeyEffect::None:
+      return false;
+    case KeyEffect::FocusNext:
+    case KeyEffect::FocusPrevious:
+      MoveFocus(NextInFocusOrder(focused_, command.effect == KeyEffect::FocusPrevious));
+      return true;
+    case KeyEffect::ShowMark:
+      return true;
+    case KeyEffect::ClickFocused:
+      return Click(focused_);
+    case KeyEffect::ClickControl:
+      return Click(command.control);
+  }
+  return false;
+}
+
+void ShapedForm::ShowFocusMark() {
+  if (focusMarkShown_) return;
+  focusMarkShown_ = true;
+  platform_.RepaintNow();
+}
+
+void ShapedForm::MoveFocus(std::size_t number) {
+  if (number == focused_) return;
+  focused_ = number;
+  platform_.RepaintNow();
+  platform_.FocusMoved();
+}
+
+std::string_view ShapedForm::FocusedControl() const {
+  return focused_ == 0 ? std::string_view() : Design(focused_).name;
+}
+
+PixelRect ShapedForm::FocusRing(std::size_t number) const {
+  const Focusable* focusable = FocusableOf(number);
+  const PixelRect r = ControlRect(number);
+  if (focusable == nullptr) return r;
+  const int dx = density_.PixelsX(focusable->markInset);
+  const int dy = density_.PixelsY(focusable->markInset);
+  return {r.left + dx, r.top + dy, r.right - dx, r.bottom - dy};
 }
 
 std::string ShapedForm::Caption(std::size_t number) const {
@@ -238,7 +294,7 @@ void ShapedForm::MouseUp(MouseButton button, int shiftState, MousePoint point) {
     if (!target.MouseUp(button, shiftState, local, density_)) target.LoseCapture();
     return;
   }
-  if (armClicked) lblArm_Click(*this);
+  if (armClicked) Spin();
 }
 
 void ShapedForm::MouseMove(MousePoint point) {
@@ -282,6 +338,9 @@ void ShapedForm::Paint(Canvas& canvas) const {
   for (std::size_t number : {kCommand1, kCommand2}) {
     const PixelRect r = ControlRect(number);
     ButtonAt(number)->Paint(canvas, r.left, r.top, density_);
+  }
+  if (focusMarkShown_ && focused_ != 0) {
+    PaintFocusRect(canvas, FocusRing(focused_), ResolveColor(kFocusMarkColor));
   }
 }
 

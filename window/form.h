@@ -11,6 +11,7 @@
 
 #include "controls/button.h"
 #include "controls/canvas.h"
+#include "controls/keyboard.h"
 #include "controls/mouse.h"
 #include "controls/twips.h"
 #include "game/operations.h"
@@ -45,6 +46,14 @@ class ShapedForm : private RuleOperations {
   // ends, so no later press goes to a control that missed its release.
   void MouseCaptureLost();
 
+  // A key pressed while the window has the keyboard; repeated for a held key's repeats. Tab and
+  // Shift+Tab move the focus, Space and Enter run what a click on the focused control runs, the
+  // desktop's shortcuts run the commands. False when the key did nothing: every key does
+  // nothing while a box is open or a button holds the mouse.
+  bool KeyDown(Key key, int shiftState, bool repeated = false);
+  // Whether the window takes a click or a key now: no box is open and no button holds the mouse.
+  bool TakesInput() const { return openBoxes_ == 0 && capturedButton_ == 0; }
+
   // Runs what a left click on a control runs: the knob's spin, a button's Click; nothing for the
   // other controls. Refused (false) while a message box is open or a button holds the mouse,
   // as the mouse cannot click then either.
@@ -64,7 +73,15 @@ class ShapedForm : private RuleOperations {
   std::string Caption(std::size_t number) const;
   const Button& Command1() const { return command1_; }
   const Button& Command2() const { return command2_; }
-  std::string_view FocusedControl() const { return focused_; }
+  // The control holding the keyboard focus: its number and name; 0 and empty before Start.
+  std::size_t Focused() const { return focused_; }
+  std::string_view FocusedControl() const;
+  // Whether the focus mark shows: from the first Tab, arrow, Space or Enter on, never before.
+  bool FocusMarkShown() const { return focusMarkShown_; }
+  // Where a focusable control's mark is drawn.
+  PixelRect FocusRing(std::size_t number) const;
+  // The last spin's result as spoken, "4 4 4, money 130"; empty before the first spin.
+  const std::string& LastResult() const { return lastResult_; }
 
  private:
   // The rules' operations on the labels and the window.
@@ -79,6 +96,11 @@ class ShapedForm : private RuleOperations {
   // The handlers of the window's own events.
   void Form_Load();
   void Form_MouseDown(MouseButton button, int shiftState, float x, float y);
+
+  // A spin, from the mouse, a key or assistive technology, and the news of its result.
+  void Spin();
+  void MoveFocus(std::size_t number);
+  void ShowFocusMark();
 
   Button* ButtonAt(std::size_t number);
   const Button* ButtonAt(std::size_t number) const;
@@ -101,7 +123,9 @@ class ShapedForm : private RuleOperations {
   Region outline_;
   std::size_t capturedButton_ = 0;  // number of the button holding the mouse, or 0
   bool armPressed_ = false;         // a left press on lblArm awaits its release
-  std::string_view focused_;
+  std::size_t focused_ = 0;         // the control holding the keyboard focus
+  bool focusMarkShown_ = false;
+  std::string lastResult_;
   Cursor cursor_ = Cursor::Arrow;  // as last set on the platform
   int openBoxes_ = 0;              // message boxes shown and not yet answered
 };

@@ -15,6 +15,9 @@
 #include "controls/canvas.h"
 // WindowMove: a press on the window's own surface moving it, for every toolkit the same way.
 #include "window/window_move.h"
+// Key and KeyConvention: the keys a front end translates native presses into, and whose
+// shortcuts it follows.
+#include "window/keyboard.h"
 // AccessibleForm: the elements assistive technology reads and the actions it runs.
 #include "window/accessibility.h"
 // kForm (caption, colour, size) and kPictures (the pictures' names and sizes).

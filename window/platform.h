@@ -1,6 +1,7 @@
 // What a front end supplies to the main window: drawing on request, the window's shape, the
 // system move, the cursor, showing, message boxes, ending, the screen's density, and the news of
-// a changed text for assistive technology. The randomness comes in through the form's
+// a changed text, a moved focus and a spin's result for assistive technology, and whose
+// shortcuts the keys follow. The randomness comes in through the form's
 // constructor, from whoever owns the source.
 #pragma once
 
@@ -9,6 +10,7 @@
 
 #include "controls/canvas.h"
 #include "game/operations.h"
+#include "window/keyboard.h"
 #include "window/outline.h"
 
 namespace drel {
@@ -42,6 +44,14 @@ class FormPlatform {
   // A reel's or the money's text, once previous, has been written and painted: tell assistive
   // technology.
   virtual void TextChanged(Display display, std::string_view previous) = 0;
+  // The keyboard focus moved to another control (AccessibleForm::FocusedChild names it): tell
+  // assistive technology. The first focus, at start, is the window's own when it activates.
+  virtual void FocusMoved() = 0;
+  // A spin is over, whatever started it: speak its result (AccessibleForm's result element
+  // holds the same text) without the player moving a reader's cursor.
+  virtual void AnnounceResult(std::string_view text) = 0;
+  // Whose shortcuts the window answers.
+  virtual KeyConvention Keys() const = 0;
   // Hands the current press to the system's move of the window.
   virtual void StartSystemMove() = 0;
   virtual void SetCursor(Cursor cursor) = 0;

@@ -37,6 +37,9 @@ class RecordingPlatform : public FormPlatform {
   bool ended = false;
   Cursor cursor = Cursor::Arrow;
   std::function<void()> whileBoxOpen;  // what the platform does while a box is open
+  KeyConvention keys = KeyConvention::Linux;
+  int focusMoves = 0;
+  std::vector<std::string> announced;  // the spins' results, in order
 
   TwipsPerPixel ScreenTwipsPerPixel() const override { return density; }
   void SetWindowRegion(const MachineOutline& shapes) override {
@@ -56,6 +59,9 @@ class RecordingPlatform : public FormPlatform {
   }
   void RepaintNow() override { calls.push_back("repaint"); }
   void TextChanged(Display display, std::string_view) override { changed.push_back(display); }
+  void FocusMoved() override { ++focusMoves; }
+  void AnnounceResult(std::string_view text) override { announced.emplace_back(text); }
+  KeyConvention Keys() const override { return keys; }
   void StartSystemMove() override { calls.push_back("move"); }
   void SetCursor(Cursor c) override { cursor = c; }
   int MessageBox(std::string_view text, int flags, std::string_view title) override {

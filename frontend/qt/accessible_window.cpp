@@ -28,6 +28,8 @@ QAccessible::Role ToRole(AccessibleRole role) {
       return QAccessible::EditableText;  // with the read-only state: a text a reader can review
     case AccessibleRole::PushButton:
       return QAccessible::Button;
+    case AccessibleRole::Notification:
+      return QAccessible::Notification;
   }
   return QAccessible::NoRole;
 }
@@ -86,7 +88,9 @@ class ElementInterface final : public QAccessibleInterface,
       return state;
     }
     state.readOnly = element->role == AccessibleRole::ReadOnlyText;
-    state.invisible = !window->isVisible();
+    state.invisible = !window->isVisible() || !element->shown;
+    state.focusable = element->focusable;
+    state.focused = element->focused && window->isActiveWindow();
     return state;
   }
   void* interface_cast(QAccessible::InterfaceType type) override {
@@ -107,9 +111,10 @@ class ElementInterface final : public QAccessibleInterface,
 
   // The one action, run after the caller has its answer: a spin may open a modal box, and a
   // screen reader must not wait for the player to close it.
+  // While a box is open there is none, so a reader's request to run it fails.
   QStringList actionNames() const override {
     const auto element = Element();
-    if (!element || element->action.empty()) return {};
+    if (!element || element->action.empty() || !window_->Accessibility().CanAct(index_)) return {};
     return {pressAction()};
   }
   void doAction(const QString& name) override {
@@ -196,6 +201,11 @@ class WindowInterface final : public QAccessibleWidget {
     const auto index = drel_->Accessibility().ChildAt({local.x(), local.y()});
     return index ? child(static_cast<int>(*index)) : nullptr;
   }
+  QAccessibleInterface* focusChild() const override {
+    if (!isValid()) return nullptr;
+    const std::size_t index = drel_->Accessibility().FocusedChild();
+    return index < AccessibleForm::kChildCount ? child(static_cast<int>(index)) : nullptr;
+  }
   QString text(QAccessible::Text which) const override {
     if (which == QAccessible::Name && isValid()) {
       return QString::fromStdString(drel_->Accessibility().Window().name);
@@ -229,6 +239,30 @@ void AnnounceTextChanged(DrelWindow& window, std::size_t child, std::string_view
   QAccessible::updateAccessibility(&text);
   QAccessibleValueChangeEvent value(element, now.toDouble());
   QAccessible::updateAccessibility(&value);
+}
+
+void AnnounceFocus(DrelWindow& window) {
+  if (!QAccessible::isActive()) return;
+  QAccessibleInterface* focused = QAccessible::queryAccessibleInterface(&window)->focusChild();
+  if (focused == nullptr) return;
+  QAccessibleEvent focus(focused, QAccessible::Focus);
+  QAccessible::updateAccessibility(&focus);
+  QAccessible::State focusedState;
+  focusedState.focused = true;
+  QAccessibleStateChangeEvent state(focused, focusedState);
+  QAccessible::updateAccessibility(&state);
+}
+
+void AnnounceResult(DrelWindow& window) {
+  if (!QAccessible::isActive()) return;
+  QAccessibleInterface* result = QAccessible::queryAccessibleInterface(&window)->child(
+      static_cast<int>(AccessibleForm::kResultChild));
+  if (result == nullptr) return;
+  // A reader speaks a notification when it shows; its name is the result.
+  QAccessibleEvent name(result, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&name);
+  QAccessibleEvent shown(result, QAccessible::ObjectShow);
+  QAccessible::updateAccessibility(&shown);
 }
 
 }  // namespace drel::qt

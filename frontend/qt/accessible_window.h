@@ -16,4 +16,10 @@ void InstallAccessibility();
 // Tells assistive technology that a child's text, once previous, has changed.
 void AnnounceTextChanged(DrelWindow& window, std::size_t child, std::string_view previous);
 
+// Tells assistive technology which child holds the keyboard focus now.
+void AnnounceFocus(DrelWindow& window);
+
+// Shows the result element anew, which a screen reader speaks as a notification.
+void AnnounceResult(DrelWindow& window);
+
 }  // namespace drel::qt

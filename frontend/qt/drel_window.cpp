@@ -85,6 +85,26 @@ int ToShift(Qt::KeyboardModifiers modifiers) {
          (modifiers.testFlag(Qt::AltModifier) ? shift::kAlt : 0);
 }
 
+// The keys the window answers; Shift+Tab comes as a key of its own.
+constexpr std::pair<int, Key> kKeys[] = {
+    {Qt::Key_Tab, Key::Tab},      {Qt::Key_Backtab, Key::Tab}, {Qt::Key_Space, Key::Space},
+    {Qt::Key_Return, Key::Enter}, {Qt::Key_Enter, Key::Enter}, {Qt::Key_Left, Key::Left},
+    {Qt::Key_Right, Key::Right},  {Qt::Key_Up, Key::Up},       {Qt::Key_Down, Key::Down},
+    {Qt::Key_F2, Key::F2},        {Qt::Key_N, Key::N},         {Qt::Key_Q, Key::Q},
+};
+
+Key ToKey(int key) {
+  for (const auto& [native, ours] : kKeys) {
+    if (native == key) return ours;
+  }
+  return Key::Other;
+}
+
+int KeyShift(const QKeyEvent* event) {
+  const int state = ToShift(event->modifiers());
+  return event->key() == Qt::Key_Backtab ? state | shift::kShift : state;
+}
+
 MousePoint ToMousePoint(QPoint p) {
   return {p.x(), p.y()};
 }
@@ -158,6 +178,7 @@ DrelWindow::DrelWindow(RandomValues random)
   transparentOutside_ = wayland_ || TransparencyShows();
   if (wayland_ && screen() != nullptr) scale_ = screen()->devicePixelRatio();
   if (transparentOutside_) setAttribute(Qt::WA_TranslucentBackground);
+  setFocusPolicy(Qt::StrongFocus);  // the keys are the form's, which moves its own focus
   form_ = std::make_unique<ShapedForm>(static_cast<FormPlatform&>(*this), std::move(random));
   setFixedSize(ToLogical(form_->PixelWidth()), ToLogical(form_->PixelHeight()));
 }
@@ -236,6 +257,14 @@ void DrelWindow::ShowWindow() {
 
 void DrelWindow::TextChanged(Display display, std::string_view previous) {
   AnnounceTextChanged(*this, AccessibleForm::ChildOf(display), previous);
+}
+
+void DrelWindow::FocusMoved() {
+  qt::AnnounceFocus(*this);
+}
+
+void DrelWindow::AnnounceResult(std::string_view) {
+  qt::AnnounceResult(*this);
 }
 
 void DrelWindow::StartSystemMove() {
@@ -360,11 +389,23 @@ void DrelWindow::Place(std::optional<MousePoint> corner) {
   }
 }
 
+void DrelWindow::keyPressEvent(QKeyEvent* event) {
+  if (!form_->KeyDown(ToKey(event->key()), KeyShift(event), event->isAutoRepeat())) {
+    QWidget::keyPressEvent(event);  // not the window's: the toolkit passes it on
+  }
+}
+
 bool DrelWindow::event(QEvent* event) {
   if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowDeactivate) {
     LoseMouse();
   }
   return QWidget::event(event);
+}
+
+void DrelWindow::focusInEvent(QFocusEvent*) {
+  // The window's focus changes no pixel (the form draws its own mark), so nothing is repainted;
+  // the control that held the focus has it again, and a reader hears which.
+  qt::AnnounceFocus(*this);
 }
 
 void DrelWindow::LoseMouse() {

@@ -28,6 +28,11 @@ class DrelWindow final : public QWidget, private FormPlatform {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  // Tab and Shift+Tab move the form's own focus, among controls that are not widgets.
+  bool focusNextPrevChild(bool) override { return false; }
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent*) override {}
   bool event(QEvent* event) override;
   // The mouse as the window receives it, before the toolkit routes it to widgets.
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -41,6 +46,9 @@ class DrelWindow final : public QWidget, private FormPlatform {
   void ShowWindow() override;
   void RepaintNow() override { repaint(); }
   void TextChanged(Display display, std::string_view previous) override;
+  void FocusMoved() override;
+  void AnnounceResult(std::string_view text) override;
+  KeyConvention Keys() const override { return KeyConvention::Linux; }
   void StartSystemMove() override;
   void SetCursor(Cursor cursor) override;
   int MessageBox(std::string_view text, int flags, std::string_view title) override;

@@ -45,6 +45,8 @@ LONG ToRole(AccessibleRole role) {
       return ROLE_SYSTEM_TEXT;
     case AccessibleRole::PushButton:
       return ROLE_SYSTEM_PUSHBUTTON;
+    case AccessibleRole::Notification:
+      return ROLE_SYSTEM_ALERT;  // spoken on EVENT_SYSTEM_ALERT
   }
   return ROLE_SYSTEM_CLIENT;
 }
@@ -180,10 +182,12 @@ HRESULT AccessibleWindow::get_accState(VARIANT child, VARIANT* state) {
   on_demand::InitVariant(state);
   const auto element = Element(child);
   if (!element) return NoElement();
-  LONG bits = IsWindowVisible(window_) ? 0 : STATE_SYSTEM_INVISIBLE;
+  LONG bits = IsWindowVisible(window_) && element->shown ? 0 : STATE_SYSTEM_INVISIBLE;
   if (element->role == AccessibleRole::ReadOnlyText || element->role == AccessibleRole::Label) {
     bits |= STATE_SYSTEM_READONLY;
   }
+  if (element->focusable) bits |= STATE_SYSTEM_FOCUSABLE;
+  if (element->focused && GetFocus() == window_) bits |= STATE_SYSTEM_FOCUSED;
   SetChild(state, bits);
   return S_OK;
 }
@@ -201,7 +205,7 @@ HRESULT AccessibleWindow::get_accHelpTopic(BSTR* file, VARIANT child, LONG* topi
 }
 
 HRESULT AccessibleWindow::get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) {
-  // The game is played with the mouse: nothing has a key.
+  // Space and Enter press the focused control; the window's shortcut keys are its own.
   return NoText(child, shortcut);
 }
 
@@ -209,7 +213,11 @@ HRESULT AccessibleWindow::get_accFocus(VARIANT* child) {
   if (child == nullptr) return E_INVALIDARG;
   on_demand::InitVariant(child);
   if (!accessibility_) return RPC_E_DISCONNECTED;
-  if (GetFocus() == window_) SetChild(child, CHILDID_SELF);
+  // The window's focus is on one of its controls.
+  const std::size_t focused = accessibility_().FocusedChild();
+  if (GetFocus() == window_ && focused < AccessibleForm::kChildCount) {
+    SetChild(child, static_cast<LONG>(focused) + 1);
+  }
   return child->vt == VT_EMPTY ? S_FALSE : S_OK;
 }
 
@@ -301,6 +309,8 @@ HRESULT AccessibleWindow::accDoDefaultAction(VARIANT child) {
   const auto element = Element(child);
   if (!element) return NoElement();
   if (element->action.empty()) return DISP_E_MEMBERNOTFOUND;
+  // A box is open, or a button holds the mouse: the click would not run either.
+  if (!accessibility_().CanAct(static_cast<std::size_t>(child.lVal - 1))) return E_FAIL;
   PostMessageA(window_, kRunAccessibleAction, static_cast<WPARAM>(child.lVal - 1), 0);
   return S_OK;
 }

@@ -1,6 +1,6 @@
 // The game's window for assistive technology on Windows: an IAccessible of our own over the
 // core's AccessibleForm, handed out on WM_GETOBJECT. The children are simple elements with the
-// ids 1 to 8 in reading order; 0 (CHILDID_SELF) is the window's client area itself.
+// ids 1 to 9 in reading order; 0 (CHILDID_SELF) is the window's client area itself.
 #pragma once
 
 #include "frontend/win32/windows_api.h"

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "frontend/win32/on_demand.h"
 #include "frontend/win32/resources.h"
@@ -30,6 +31,26 @@ int HeldButtons(WPARAM w) {
 MousePoint MessageScreenPosition() {
   const DWORD at = GetMessagePos();
   return {static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+}
+
+// The keys the window answers, by virtual-key code.
+constexpr std::pair<WPARAM, Key> kKeys[] = {
+    {VK_TAB, Key::Tab},     {VK_SPACE, Key::Space}, {VK_RETURN, Key::Enter}, {VK_LEFT, Key::Left},
+    {VK_RIGHT, Key::Right}, {VK_UP, Key::Up},       {VK_DOWN, Key::Down},    {VK_F2, Key::F2},
+    {'N', Key::N},          {'Q', Key::Q},
+};
+
+Key ToKey(WPARAM virtualKey) {
+  for (const auto& [native, ours] : kKeys) {
+    if (native == virtualKey) return ours;
+  }
+  return Key::Other;
+}
+
+int KeyShiftState() {
+  return (GetKeyState(VK_SHIFT) < 0 ? shift::kShift : 0) |
+         (GetKeyState(VK_CONTROL) < 0 ? shift::kCtrl : 0) |
+         (GetKeyState(VK_MENU) < 0 ? shift::kAlt : 0);
 }
 
 MousePoint PointOf(LPARAM l) {
@@ -196,6 +217,13 @@ LRESULT Win32Window::Handle(UINT message, WPARAM w, LPARAM l) {
         return TRUE;
       }
       break;
+    case WM_KEYDOWN:
+      if (KeyDown(w, l)) return 0;
+      break;
+    case WM_SETFOCUS:
+      // The control that held the focus has it again; a reader hears which.
+      FocusMoved();
+      return 0;
     case WM_GETOBJECT:
       return AccessibleObject(w, l);
     case kRunAccessibleAction:
@@ -260,6 +288,27 @@ void Win32Window::MouseMove(WPARAM w, LPARAM l) {
   if (outcome.toForm) form_->MouseMove(PointOf(l));
 }
 
+bool Win32Window::KeyDown(WPARAM w, LPARAM l) {
+  const bool repeated = (l & (1 << 30)) != 0;  // the key was already down
+  return form_->KeyDown(ToKey(w), KeyShiftState(), repeated);
+}
+
+void Win32Window::NotifyChild(DWORD event, std::size_t child) {
+  // Child ids count from 1 in the reading order.
+  NotifyWinEvent(event, window_, OBJID_CLIENT, static_cast<LONG>(child) + 1);
+}
+
+void Win32Window::FocusMoved() {
+  const std::size_t child = AccessibleForm(*form_).FocusedChild();
+  if (child < AccessibleForm::kChildCount) NotifyChild(EVENT_OBJECT_FOCUS, child);
+}
+
+void Win32Window::AnnounceResult(std::string_view) {
+  // The result element shows, and as an alert it is spoken; a reader asks for its name.
+  NotifyChild(EVENT_OBJECT_SHOW, AccessibleForm::kResultChild);
+  NotifyChild(EVENT_SYSTEM_ALERT, AccessibleForm::kResultChild);
+}
+
 void Win32Window::Place(std::optional<MousePoint> corner) {
   if (!corner) return;
   SetWindowPos(window_, nullptr, corner->x, corner->y, 0, 0,
@@ -303,9 +352,8 @@ void Win32Window::RepaintNow() {
 }
 
 void Win32Window::TextChanged(Display display, std::string_view) {
-  // Child ids count from 1 in the reading order; a reader asks for the new value itself.
-  const auto child = static_cast<LONG>(AccessibleForm::ChildOf(display) + 1);
-  NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, window_, OBJID_CLIENT, child);
+  // A reader asks for the new value itself.
+  NotifyChild(EVENT_OBJECT_VALUECHANGE, AccessibleForm::ChildOf(display));
 }
 
 void Win32Window::StartSystemMove() {

@@ -34,6 +34,8 @@ class Win32Window final : private FormPlatform {
   void ReleaseAccessibleObject();
   void MouseMove(WPARAM w, LPARAM l);
   void Place(std::optional<MousePoint> corner);
+  bool KeyDown(WPARAM w, LPARAM l);
+  void NotifyChild(DWORD event, std::size_t child);
 
   // FormPlatform
   TwipsPerPixel ScreenTwipsPerPixel() const override;
@@ -43,6 +45,9 @@ class Win32Window final : private FormPlatform {
   void ShowWindow() override;
   void RepaintNow() override;
   void TextChanged(Display display, std::string_view previous) override;
+  void FocusMoved() override;
+  void AnnounceResult(std::string_view text) override;
+  KeyConvention Keys() const override { return KeyConvention::Windows; }
   void StartSystemMove() override;
   void SetCursor(Cursor cursor) override;
   int MessageBox(std::string_view text, int flags, std::string_view title) override;

@@ -44,8 +44,8 @@ class AccessibleWindow : public ::testing::Test {
 };
 
 TEST_F(AccessibleWindow, UnknownChildrenAndPointsGiveNoInterface) {
-  EXPECT_EQ(tree_->childCount(), 8);
-  for (int index : {-1, 8, 1000}) EXPECT_EQ(tree_->child(index), nullptr) << index;
+  EXPECT_EQ(tree_->childCount(), 9) << "the eight elements and the result";
+  for (int index : {-1, 9, 1000}) EXPECT_EQ(tree_->child(index), nullptr) << index;
   EXPECT_EQ(tree_->indexOfChild(nullptr), -1);
   EXPECT_EQ(tree_->indexOfChild(tree_), -1) << "the window is not its own child";
   QAccessibleInterface* knob = tree_->child(kKnob);

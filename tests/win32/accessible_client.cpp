@@ -36,6 +36,8 @@ const char* RoleName(const VARIANT& role) {
       return "text";
     case ROLE_SYSTEM_PUSHBUTTON:
       return "push button";
+    case ROLE_SYSTEM_ALERT:
+      return "alert";
     default:
       return "other";
   }
@@ -99,11 +101,11 @@ void Bad(IAccessible* object) {
   BSTR text = nullptr;
   VARIANT out;
   LONG n = 0;
-  std::printf("name of 9=%08lx\n", object->get_accName(Child(9), &text));
+  std::printf("name of 10=%08lx\n", object->get_accName(Child(10), &text));
   std::printf("name of -1=%08lx\n", object->get_accName(Child(-1), &text));
-  std::printf("location of 9=%08lx\n", object->accLocation(&n, &n, &n, &n, Child(9)));
+  std::printf("location of 10=%08lx\n", object->accLocation(&n, &n, &n, &n, Child(10)));
   std::printf("role of 100=%08lx\n", object->get_accRole(Child(100), &out));
-  std::printf("action of 9=%08lx\n", object->accDoDefaultAction(Child(9)));
+  std::printf("action of 10=%08lx\n", object->accDoDefaultAction(Child(10)));
   std::printf("value of the knob=%08lx\n", object->get_accValue(Child(8), &text));
   std::printf("action of a reel=%08lx\n", object->accDoDefaultAction(Child(2)));
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "frontend/null/recording_platform.h"
 #include "tests/recording_operations.h"
@@ -58,7 +59,7 @@ class AccessibleObject : public ::testing::Test {
 TEST_F(AccessibleObject, NamesRolesAndValuesInReadingOrder) {
   LONG count = 0;
   ASSERT_EQ(object_->get_accChildCount(&count), S_OK);
-  EXPECT_EQ(count, 8);
+  EXPECT_EQ(count, 9) << "the eight elements and the result";
   struct Row {
     LONG id;
     const char* name;
@@ -75,6 +76,7 @@ TEST_F(AccessibleObject, NamesRolesAndValuesInReadingOrder) {
     EXPECT_EQ(Name(r.id), r.name);
     EXPECT_EQ(Role(r.id), r.role) << r.name;
   }
+  EXPECT_EQ(Role(9), ROLE_SYSTEM_ALERT) << "the last spin's result";
   EXPECT_EQ(Value(2), "0");
   EXPECT_EQ(Value(5), "100");
   form_->SetText(Display::lblMoney, "120");
@@ -93,15 +95,16 @@ TEST_F(AccessibleObject, ChildrenAreSimpleElementsNavigatedInReadingOrder) {
   };
   const Step steps[] = {
       {NAVDIR_FIRSTCHILD, CHILDID_SELF, S_OK, 1},
-      {NAVDIR_LASTCHILD, CHILDID_SELF, S_OK, 8},
+      {NAVDIR_LASTCHILD, CHILDID_SELF, S_OK, 9},
       {NAVDIR_NEXT, 1, S_OK, 2},
-      {NAVDIR_NEXT, 8, S_FALSE, 0},
+      {NAVDIR_NEXT, 8, S_OK, 9},
+      {NAVDIR_NEXT, 9, S_FALSE, 0},
       {NAVDIR_PREVIOUS, 2, S_OK, 1},
       {NAVDIR_PREVIOUS, 1, S_FALSE, 0},
       {NAVDIR_FIRSTCHILD, 4, S_FALSE, 0},
       {NAVDIR_LEFT, 4, S_FALSE, 0},
       {99, 4, E_INVALIDARG, 0},
-      {NAVDIR_NEXT, 9, E_INVALIDARG, 0},
+      {NAVDIR_NEXT, 10, E_INVALIDARG, 0},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(std::to_string(s.direction) + " from " + std::to_string(s.from));
@@ -118,7 +121,7 @@ TEST_F(AccessibleObject, BadRequestsGetErrorsNeverACrash) {
   VariantInit(&notAnId);
   notAnId.vt = VT_BSTR;
   notAnId.bstrVal = nullptr;
-  for (LONG id : {-1L, 9L, 1000L}) {
+  for (LONG id : {-1L, 10L, 1000L}) {
     SCOPED_TRACE(id);
     EXPECT_EQ(object_->get_accName(Child(id), &text), E_INVALIDARG);
     EXPECT_EQ(object_->get_accValue(Child(id), &text), E_INVALIDARG);
@@ -217,6 +220,23 @@ TEST_F(AccessibleObject, TheButtonsDefaultActionIsPress) {
     EXPECT_EQ(Narrow(action), "Press");
     SysFreeString(action);
   }
+}
+
+TEST_F(AccessibleObject, TheControlsAreFocusableAndAnActionFailsWhileABoxIsOpen) {
+  VARIANT state;
+  for (LONG id = 1; id <= 9; ++id) {
+    ASSERT_EQ(object_->get_accState(Child(id), &state), S_OK);
+    EXPECT_EQ((state.lVal & STATE_SYSTEM_FOCUSABLE) != 0, id >= 6 && id <= 8) << id;
+  }
+  ASSERT_EQ(object_->get_accState(Child(9), &state), S_OK);
+  EXPECT_NE(state.lVal & STATE_SYSTEM_INVISIBLE, 0) << "no result before the first spin";
+  std::vector<HRESULT> inBox;
+  platform_.whileBoxOpen = [&] {
+    for (LONG id : {6L, 7L, 8L}) inBox.push_back(object_->accDoDefaultAction(Child(id)));
+  };
+  platform_.answers = {mb::kIdNo};
+  ASSERT_TRUE(AccessibleForm(*form_).DoAction(5));  // New Game's question
+  EXPECT_EQ(inBox, (std::vector<HRESULT>{E_FAIL, E_FAIL, E_FAIL}));
 }
 
 TEST_F(AccessibleObject, AnObjectOutlivingItsWindowAnswersDisconnected) {

@@ -92,7 +92,10 @@ class AccessibleTreeAtDpi : public AccessibleGame, public ::testing::WithParamIn
 TEST_P(AccessibleTreeAtDpi, ShowsEveryElementInReadingOrderAtTheLayoutsScreenRectangles) {
   Start(GetParam(), "");
   const std::vector<Seen> tree = Tree();
-  ASSERT_EQ(tree.size(), std::size(kExpectedElements) + 1) << "the window and its children";
+  ASSERT_EQ(tree.size(), std::size(kExpectedElements) + 2)
+      << "the window, its elements and the result";
+  EXPECT_EQ(tree.back().role, "notification");
+  EXPECT_EQ(tree.back().name, "") << "no result before the first spin";
   EXPECT_EQ(tree[0].role, "frame");
   EXPECT_EQ(tree[0].name, "Drel");
   EXPECT_EQ(tree[0].box, WindowBox(game()));
@@ -161,7 +164,7 @@ TEST_F(AccessibleGame, RequestsNamingNoElementFindNoneAndTheGameGoesOn) {
   Start(96, "");
   const CommandOutput r = Probe({"bad"});
   ASSERT_EQ(r.status, 0);
-  EXPECT_EQ(r.lines, (std::vector<std::string>{"child -1|none", "child 8|none", "child 1000|none",
+  EXPECT_EQ(r.lines, (std::vector<std::string>{"child -1|none", "child 9|none", "child 1000|none",
                                                "child 0 of the knob|none",
                                                "point left of the window|none"}));
   EXPECT_TRUE(game().process().Running());

@@ -176,7 +176,7 @@ def bad():
     box = window.get_extents(Atspi.CoordType.SCREEN)
     requests = [
         ("child -1", lambda: window.get_child_at_index(-1)),
-        ("child 8", lambda: window.get_child_at_index(8)),
+        ("child 9", lambda: window.get_child_at_index(9)),
         ("child 1000", lambda: window.get_child_at_index(1000)),
         ("child 0 of the knob", lambda: knob.get_child_at_index(0)),
         ("point left of the window",

@@ -64,9 +64,10 @@ class WineAccessibleGame : public ::testing::Test {
 class WineAccessibleTreeAtDpi : public WineAccessibleGame,
                                 public ::testing::WithParamInterface<int> {};
 
-// The tree a reader gets at the start of a game: the window and every element in order.
+// The tree a reader gets at the start of a game: the window, every element in order, the result.
 void ExpectTheStartingTree(Game& game, const std::vector<std::vector<std::string>>& tree) {
-  ASSERT_EQ(tree.size(), std::size(kExpectedElements) + 1);
+  ASSERT_EQ(tree.size(), std::size(kExpectedElements) + 2);
+  EXPECT_EQ(tree.back()[0], "alert");
   EXPECT_EQ(tree[0], (std::vector<std::string>{"client", "Drel", "", WindowBox(game), ""}));
   for (std::size_t k = 0; k < std::size(kExpectedElements); ++k) {
     const ExpectedElement& e = kExpectedElements[k];
@@ -149,9 +150,9 @@ TEST_F(WineAccessibleGame, RequestsFromAnotherProcessNamingNoElementGetErrors) {
   const CommandOutput r = Client({"bad"});
   ASSERT_EQ(r.status, 0);
   EXPECT_EQ(r.lines,
-            (std::vector<std::string>{"name of 9=80070057",  // E_INVALIDARG
-                                      "name of -1=80070057", "location of 9=80070057",
-                                      "role of 100=80070057", "action of 9=80070057",
+            (std::vector<std::string>{"name of 10=80070057",  // E_INVALIDARG
+                                      "name of -1=80070057", "location of 10=80070057",
+                                      "role of 100=80070057", "action of 10=80070057",
                                       "value of the knob=80020003",  // DISP_E_MEMBERNOTFOUND
                                       "action of a reel=80020003"}));
   EXPECT_EQ(Value("Left reel"), "0") << "nothing ran, and the game still answers";
