@@ -175,28 +175,29 @@ TEST_F(AccessibleObject, EveryGetterClearsItsOutParameterWhenItFails) {
       {"state", &IAccessible::get_accState},
   };
   const auto stale = reinterpret_cast<BSTR>(static_cast<std::uintptr_t>(0x5A5A));
+  // Id 10 lies past the result, the last child.
   const auto check = [&](const char* when) {
     SCOPED_TRACE(when);
     for (const auto& [name, get] : texts) {
       BSTR text = stale;
-      EXPECT_TRUE(FAILED((object_->*get)(Child(9), &text))) << name;
+      EXPECT_TRUE(FAILED((object_->*get)(Child(10), &text))) << name;
       EXPECT_EQ(text, nullptr) << name;
     }
     for (const auto& [name, get] : variants) {
       VARIANT out = Child(3);
-      EXPECT_TRUE(FAILED((object_->*get)(Child(9), &out))) << name;
+      EXPECT_TRUE(FAILED((object_->*get)(Child(10), &out))) << name;
       EXPECT_EQ(out.vt, VT_EMPTY) << name;
     }
     BSTR file = stale;
     LONG topic = 3;
-    EXPECT_TRUE(FAILED(object_->get_accHelpTopic(&file, Child(9), &topic)));
+    EXPECT_TRUE(FAILED(object_->get_accHelpTopic(&file, Child(10), &topic)));
     EXPECT_EQ(file, nullptr);
     EXPECT_EQ(topic, 0);
     VARIANT end = Child(3);
-    EXPECT_TRUE(FAILED(object_->accNavigate(NAVDIR_NEXT, Child(9), &end)));
+    EXPECT_TRUE(FAILED(object_->accNavigate(NAVDIR_NEXT, Child(10), &end)));
     EXPECT_EQ(end.vt, VT_EMPTY);
     IDispatch* child = reinterpret_cast<IDispatch*>(stale);
-    EXPECT_TRUE(FAILED(object_->get_accChild(Child(9), &child)));
+    EXPECT_TRUE(FAILED(object_->get_accChild(Child(10), &child)));
     EXPECT_EQ(child, nullptr);
   };
   check("an id that names no element");
