@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,8 +18,11 @@ struct FormFixture {
   RecordingPlatform platform;
   std::unique_ptr<ShapedForm> form;
 
-  explicit FormFixture(float tpp = 15) {
+  // prepare sets the platform up before the form is made: its keys, its random values.
+  explicit FormFixture(float tpp = 15,
+                       const std::function<void(RecordingPlatform&)>& prepare = nullptr) {
     platform.density = {tpp, tpp};
+    if (prepare) prepare(platform);
     form = std::make_unique<ShapedForm>(platform, platform.Draws());
     form->Start();
     platform.calls.clear();

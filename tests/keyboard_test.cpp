@@ -13,6 +13,7 @@
 #include "controls/focus_mark.h"
 #include "frontend/null/recording_platform.h"
 #include "game/rules.h"
+#include "tests/form_fixture.h"
 #include "tests/layout_points.h"
 #include "window/accessibility.h"
 #include "window/form.h"
@@ -35,18 +36,13 @@ constexpr Press kTab{Key::Tab}, kBackTab{Key::Tab, shift::kShift}, kSpace{Key::S
     kHeldTab{Key::Tab, 0, true}, kCtrlTab{Key::Tab, shift::kCtrl},
     kAltSpace{Key::Space, shift::kAlt}, kPlainN{Key::N}, kOther{Key::Other};
 
-struct KeyFixture {
-  RecordingPlatform platform;
-  std::unique_ptr<ShapedForm> form;
-
-  explicit KeyFixture(KeyConvention keys = KeyConvention::Linux, float tpp = 15) {
-    platform.keys = keys;
-    platform.density = {tpp, tpp};
-    platform.randoms = ScriptedRandom({}, ScriptedRandom::WhenDone::CycleOneTwoThree);
-    form = std::make_unique<ShapedForm>(platform, platform.Draws());
-    form->Start();
-    platform.calls.clear();
-  }
+// The form with the desktop's key conventions, its reels cycling 1, 2, 3.
+struct KeyFixture : testing::FormFixture {
+  explicit KeyFixture(KeyConvention keys = KeyConvention::Linux, float tpp = 15)
+      : FormFixture(tpp, [keys](RecordingPlatform& p) {
+          p.keys = keys;
+          p.randoms = ScriptedRandom({}, ScriptedRandom::WhenDone::CycleOneTwoThree);
+        }) {}
   bool Key(const Press& p) { return form->KeyDown(p.key, p.shiftState, p.repeated); }
   // What the presses ran, in order: each question asked (and answered No) and each spin.
   std::vector<std::string> Ran() const {
