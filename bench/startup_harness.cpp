@@ -3,8 +3,10 @@
 // window mapped (MapNotify), shaped (ShapeNotify) and first painted (the first Damage after
 // which the window's pixels are what it settles on, no longer the screen behind); and the peak
 // resident memory. Then the CPU time and wake-ups of ten idle seconds.
-//   startup_harness RUNS "NAME=PROGRAM [ARGS]"... [-- WINE_PREFIX NAME=EXE NAME=EXE...]
-// The first program is the one measured; every other is a floor it is compared with.
+//   startup_harness [--no-idle] RUNS "NAME=[VAR=VALUE]... PROGRAM [ARGS]"...
+//                   [-- WINE_PREFIX NAME=EXE NAME=EXE...]
+// The first program is the one measured; every other is one it is compared with. Settings before
+// a program are added to its environment, as env(1) takes them (a font configuration, a desktop).
 #include <X11/extensions/Xdamage.h>
 #include <X11/extensions/shape.h>
 #include <poll.h>
@@ -92,7 +94,11 @@ Run Measure(const Program& program, Idle* idle) {
   XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
   session.Sync();
   auto environment = session.Environment();
-  environment.insert(environment.end(), program.settings.begin(), program.settings.end());
+  for (const std::string& setting : program.settings) {
+    const std::string key = setting.substr(0, setting.find('=') + 1);
+    std::erase_if(environment, [&](const std::string& e) { return e.rfind(key, 0) == 0; });
+    environment.push_back(setting);
+  }
 
   const auto start = Clock::now();
   const auto sinceStart = [&] {
@@ -261,28 +267,35 @@ Program Parse(const std::string& argument, const std::vector<std::string>& launc
               const std::vector<std::string>& settings) {
   const auto equals = argument.find('=');
   Program program{argument.substr(0, equals), launcher, settings};
-  std::istringstream words(argument.substr(equals + 1));  // the program, then its arguments
-  for (std::string word; words >> word;) program.argv.push_back(word);
+  // Settings, then the program and its arguments.
+  std::istringstream words(argument.substr(equals + 1));
+  for (std::string word; words >> word;) {
+    const bool setting =
+        program.argv.size() == launcher.size() && word.find('=') != std::string::npos;
+    (setting ? program.settings : program.argv).push_back(word);
+  }
   return program;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 4) {
-    std::fprintf(
-        stderr,
-        "usage: %s RUNS NAME=PROGRAM NAME=PROGRAM... [-- WINE_PREFIX NAME=EXE NAME=EXE...]\n",
-        argv[0]);
+  const bool idle = argc < 2 || std::string(argv[1]) != "--no-idle";
+  const int first = idle ? 1 : 2;
+  if (argc < first + 3) {
+    std::fprintf(stderr,
+                 "usage: %s [--no-idle] RUNS \"NAME=[VAR=VALUE]... PROGRAM [ARGS]\"... "
+                 "[-- WINE_PREFIX NAME=EXE NAME=EXE...]\n",
+                 argv[0]);
     return 2;
   }
-  const int runs = std::stoi(argv[1]);
+  const int runs = std::stoi(argv[first]);
   std::vector<Program> native, wine;
-  int k = 2;
+  int k = first + 1;
   for (; k < argc && std::string(argv[k]) != "--"; ++k) native.push_back(Parse(argv[k], {}, {}));
   if (native.size() >= 2) {
     Compare(native, runs);
-    CompareIdle(native[0], native[1]);
+    if (idle) CompareIdle(native[0], native[1]);
   }
   if (k + 2 < argc) {
     const std::vector<std::string> settings = {std::string("WINEPREFIX=") + argv[k + 1],
