@@ -16,6 +16,7 @@ build=(
   libxcb1-dev
   libwayland-dev
   qt6-wayland
+  libfontconfig-dev
   fonts-liberation2
   fonts-dejavu-core
   fonts-lato
@@ -67,7 +68,6 @@ bench=(
   libxfixes-dev
   libxdamage-dev
   libxft-dev
-  libfontconfig-dev
   dbus-daemon
   xvfb
   xauth

@@ -1,7 +1,6 @@
 // Qt set-up that keeps one layout pixel equal to one device pixel.
 #include "frontend/qt/application.h"
 
-#include <dlfcn.h>
 #include <sys/stat.h>
 #include <xcb/xcb.h>
 #include <QApplication>
@@ -13,6 +12,7 @@
 
 #include "frontend/qt/accessible_window.h"
 #include "frontend/qt/drel_window.h"
+#include "frontend/qt/game_fonts.h"
 #include "frontend/qt/wayland.h"
 
 #ifdef __SANITIZE_ADDRESS__
@@ -50,14 +50,10 @@ bool ChooseWayland() {
   return WaylandCompositorAnswers();
 }
 
-// The system's font configuration is read the first time text is drawn, which would hold up the
-// first frame. The toolkit's font library is loaded with the program, so its set-up is called
-// where it lies; reading it twice is harmless, and the toolkit's own call then finds it done.
+// The font configuration is read the first time text is drawn, which would hold up the first
+// frame: it is made here, on a second thread, while the toolkit connects to the display.
 std::thread ReadFontConfiguration() {
-  using SetUp = int (*)();
-  const auto setUp = reinterpret_cast<SetUp>(dlsym(RTLD_DEFAULT, "FcInit"));
-  if (setUp == nullptr) return {};
-  return std::thread(setUp);
+  return std::thread(UseGameFontConfiguration);
 }
 
 // The toolkit aborts with a core dump when it cannot reach the X server; one line says why.

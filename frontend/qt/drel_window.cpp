@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "frontend/qt/accessible_window.h"
+#include "frontend/qt/game_fonts.h"
 #include "frontend/qt/wayland.h"
 #include "frontend/qt/x11_move.h"
 #include "frontend/qt/x11_screen.h"
@@ -292,6 +293,11 @@ void DrelWindow::SetCursor(Cursor cursor) {
 int DrelWindow::MessageBox(std::string_view text, int flags, std::string_view title) {
   const mb::Style style = mb::Decode(flags);
   const bool yesNo = style.yesNo;
+  if (!desktopFacesAdded_) {
+    // The window's texts need only its own faces; a box shows the desktop's.
+    AddDesktopFaces({QApplication::font("QMessageBoxLabel"), QApplication::font("QPushButton")});
+    desktopFacesAdded_ = true;
+  }
   GameBox box(this, yesNo);
   box.setWindowModality(Qt::ApplicationModal);
   box.setWindowTitle(FromView(title));

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "window/front_end.h"
 
@@ -62,17 +63,32 @@ Pictures Pictures::Load() {
   return pictures;
 }
 
+namespace {
+
+struct Face {
+  std::string_view windows;
+  const char* debian;
+  QFont::Weight weight;
+  const char* file;  // where its Debian package puts that face
+};
+// Arial: its metric-compatible twin; MS Sans Serif: a plain sans; Arial Black: a heavy sans at
+// its heaviest weight.
+constexpr Face kFaces[] = {
+    {"Arial", "Liberation Sans", QFont::Bold,
+     "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf"},
+    {"MS Sans Serif", "DejaVu Sans", QFont::Bold,
+     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
+    {"Arial Black", "Lato", QFont::Black, "/usr/share/fonts/truetype/lato/Lato-Black.ttf"}};
+
+}  // namespace
+
+std::vector<const char*> FaceFiles() {
+  std::vector<const char*> files;
+  for (const Face& face : kFaces) files.push_back(face.file);
+  return files;
+}
+
 QFont MapFont(const TextFont& font, int deviceDpi) {
-  struct Face {
-    std::string_view windows;
-    const char* debian;
-    QFont::Weight weight;
-  };
-  // Arial: its metric-compatible twin; MS Sans Serif: a plain sans; Arial Black: a heavy sans at
-  // its heaviest weight.
-  static constexpr Face kFaces[] = {{"Arial", "Liberation Sans", QFont::Bold},
-                                    {"MS Sans Serif", "DejaVu Sans", QFont::Bold},
-                                    {"Arial Black", "Lato", QFont::Black}};
   const auto* face = std::find_if(std::begin(kFaces), std::end(kFaces),
                                   [&](const Face& f) { return f.windows == font.face; });
   QFont q(face != std::end(kFaces) ? face->debian : "Liberation Sans");

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <array>
+#include <vector>
 
 #include "window/front_end.h"
 
@@ -19,6 +20,8 @@ struct Pictures {
 // The face a Windows font name is drawn with, pinned so every machine renders the same, at the
 // font's pixel size on a device of the given dots per inch.
 QFont MapFont(const TextFont& font, int deviceDpi);
+// The files of the faces MapFont draws with: they are all the fonts the window's texts need.
+std::vector<const char*> FaceFiles();
 
 class QtCanvas : public Canvas {
  public:
