@@ -9,14 +9,11 @@
 #include <optional>
 
 #include "frontend/qt/drel_window.h"
+#include "frontend/qt/qt_canvas.h"
 #include "window/front_end.h"
 
 namespace drel::qt {
 namespace {
-
-QString FromView(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QAccessible::Role ToRole(AccessibleRole role) {
   switch (role) {

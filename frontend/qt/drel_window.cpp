@@ -158,10 +158,6 @@ class GameBox final : public QMessageBox {
   bool buttonsOnly_;
 };
 
-QString FromView(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
 DrelWindow::DrelWindow(RandomValues random)

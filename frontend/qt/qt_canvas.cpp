@@ -112,8 +112,7 @@ void QtCanvas::DrawText(const PixelRect& box, const PixelRect& clip, std::string
   painter_.setPen(ToQColor(color));
   const int flags = Qt::AlignTop | Qt::TextSingleLine |
                     (alignment == Alignment::Center ? Qt::AlignHCenter : Qt::AlignLeft);
-  painter_.drawText(ToQRect(box), flags,
-                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  painter_.drawText(ToQRect(box), flags, FromView(text));
   painter_.restore();
 }
 

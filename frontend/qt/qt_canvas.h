@@ -3,12 +3,19 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QString>
 #include <array>
+#include <string_view>
 #include <vector>
 
 #include "window/front_end.h"
 
 namespace drel::qt {
+
+// The core's texts are UTF-8.
+inline QString FromView(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // The layout's pictures, built into the program as decoded pixels.
 struct Pictures {
