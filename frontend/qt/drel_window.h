@@ -73,7 +73,7 @@ class DrelWindow final : public QWidget, private FormPlatform {
   bool transparentOutside_ = false;  // pixels outside the outline are cleared to transparent
   bool wayland_ = false;             // a Wayland client: the compositor places and moves it
   qreal scale_ = 1;  // device pixels to a logical one: the output's scale on Wayland, else 1
-  bool desktopFacesAdded_ = false;   // the boxes' faces, looked up when the first one opens
+  bool desktopFacesAdded_ = false;  // the boxes' faces, looked up when the first one opens
 };
 
 }  // namespace drel::qt
