@@ -57,9 +57,11 @@ test=(
   weston
   xwayland
   picom
+  qt6-gtk-platformtheme
   kwin-x11
 )
-# The benchmarks: the release builds for Linux and Windows, timed under Xvfb and Wine.
+# The benchmarks: the release builds for Linux and Windows, timed under Xvfb and Wine; the
+# toolkit's GTK theme, which a desktop's Qt has and the GNOME row loads.
 bench=(
   libbenchmark-dev
   libx11-dev
@@ -71,6 +73,9 @@ bench=(
   dbus-daemon
   xvfb
   xauth
+  x11-utils
+  fontconfig
+  qt6-gtk-platformtheme
   g++-mingw-w64-i686-posix
   wine
   wine32:i386

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "frontend/qt/accessible_window.h"
+#include "frontend/qt/desktop_theme.h"
 #include "frontend/qt/drel_window.h"
 #include "frontend/qt/game_fonts.h"
 #include "frontend/qt/wayland.h"
@@ -111,11 +112,13 @@ int RunDrel(int argc, char** argv, std::function<float()> random) {
   }
   PinDevicePixels(wayland);
   StartNoSessionBus();
+  const bool gnomeTheme = UseGnomeThemeWithoutGtk();
   // Read on a second thread while the toolkit connects to the display.
   std::thread fontConfiguration = ReadFontConfiguration();
   QApplication app(argc, argv);
   QApplication::setApplicationName("Drel");
   QApplication::setDesktopFileName("io.drel.Drel");
+  if (gnomeTheme) QApplication::setFont(GtkFont());  // the boxes' font, as GTK's theme gives it
   InstallAccessibility();
   FontConfigurationBeforeFirstPaint fontConfigurationRead(std::move(fontConfiguration));
   DrelWindow window(std::move(random));

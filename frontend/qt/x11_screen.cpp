@@ -49,7 +49,88 @@ std::optional<std::string> ResourceValue(std::string_view resources, std::string
   return value;
 }
 
+// Reads the XSETTINGS property's fields in the byte order its first byte names.
+class SettingsReader {
+ public:
+  explicit SettingsReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  bool Ends(std::size_t count) const { return at_ + count > bytes_.size(); }
+  std::uint32_t Card(std::size_t width) {
+    std::uint32_t value = 0;
+    for (std::size_t k = 0; k < width; ++k) {
+      const std::uint32_t byte = bytes_[at_ + (mostFirst_ ? k : width - 1 - k)];
+      value = (value << 8) | byte;
+    }
+    at_ += width;
+    return value;
+  }
+  std::string_view Text(std::size_t length) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes_.data() + at_), length);
+    at_ += (length + 3) / 4 * 4;  // padded to whole 32-bit units
+    return text;
+  }
+  void Skip(std::size_t count) { at_ += count; }
+  void SetMostSignificantFirst(bool mostFirst) { mostFirst_ = mostFirst; }
+
+ private:
+  std::span<const std::uint8_t> bytes_;
+  std::size_t at_ = 0;
+  bool mostFirst_ = false;
+};
+
 }  // namespace
+
+std::optional<std::string> XSettingsStringIn(std::span<const std::uint8_t> settings,
+                                             std::string_view name) {
+  SettingsReader read(settings);
+  if (read.Ends(12)) return std::nullopt;
+  read.SetMostSignificantFirst(read.Card(1) != 0);  // 0: least significant byte first
+  read.Skip(3 + 4);                                 // padding, the serial
+  const std::uint32_t count = read.Card(4);
+  for (std::uint32_t k = 0; k < count; ++k) {
+    if (read.Ends(4)) return std::nullopt;
+    const std::uint32_t type = read.Card(1);
+    read.Skip(1);
+    const std::uint32_t nameLength = read.Card(2);
+    if (read.Ends((nameLength + 3) / 4 * 4 + 4)) return std::nullopt;
+    const std::string_view settingName = read.Text(nameLength);
+    read.Skip(4);  // the serial it last changed at
+    enum : std::uint32_t { kInteger = 0, kString = 1, kColor = 2 };
+    if (type == kString) {
+      if (read.Ends(4)) return std::nullopt;
+      const std::uint32_t length = read.Card(4);
+      if (read.Ends((static_cast<std::size_t>(length) + 3) / 4 * 4)) return std::nullopt;
+      const std::string_view value = read.Text(length);
+      if (settingName == name) return std::string(value);
+    } else if (type == kInteger || type == kColor) {
+      if (read.Ends(type == kInteger ? 4 : 8)) return std::nullopt;
+      read.Skip(type == kInteger ? 4 : 8);
+    } else {
+      return std::nullopt;  // a type this reader cannot step over
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> XSettingsString(std::string_view name) {
+  const Screen s = DefaultScreen();
+  if (s.screen == nullptr) return std::nullopt;
+  const xcb_atom_t selection = Atom(s.connection, "_XSETTINGS_S" + std::to_string(s.number), true);
+  if (selection == XCB_ATOM_NONE) return std::nullopt;
+  const XcbReply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
+      s.connection, xcb_get_selection_owner(s.connection, selection), nullptr));
+  if (!owner || owner->owner == XCB_WINDOW_NONE) return std::nullopt;
+  const xcb_atom_t property = Atom(s.connection, "_XSETTINGS_SETTINGS", true);
+  if (property == XCB_ATOM_NONE) return std::nullopt;
+  constexpr std::uint32_t kLongest = 1 << 16;  // in 32-bit units
+  const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+      s.connection,
+      xcb_get_property(s.connection, 0, owner->owner, property, property, 0, kLongest), nullptr));
+  if (!reply || reply->format != 8) return std::nullopt;
+  return XSettingsStringIn(
+      std::span(static_cast<const std::uint8_t*>(xcb_get_property_value(reply.get())),
+                static_cast<std::size_t>(xcb_get_property_value_length(reply.get()))),
+      name);
+}
 
 std::optional<std::string> XftDpiSetting() {
   const Screen s = DefaultScreen();

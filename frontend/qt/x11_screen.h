@@ -1,9 +1,12 @@
 // What the X server tells about the screen beyond the toolkit: the density setting as written,
-// and whether windows can be transparent there.
+// whether windows can be transparent there, and the desktop's settings manager's settings.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace drel::qt {
 
@@ -13,5 +16,14 @@ std::optional<std::string> XftDpiSetting();
 // Whether a compositing manager runs on the screen (it owns _NET_WM_CM_S<screen>) and the
 // server offers a 32-bit TrueColor visual: only then are transparent pixels seen as such.
 bool TransparencyShows();
+
+// A string setting of the screen's settings manager (the XSETTINGS protocol: the owner of
+// _XSETTINGS_S<screen> keeps them in its _XSETTINGS_SETTINGS property), if one runs and has it.
+std::optional<std::string> XSettingsString(std::string_view name);
+
+// The string setting `name` in the bytes of an _XSETTINGS_SETTINGS property; nothing where it
+// is missing, is no string, or the bytes end early.
+std::optional<std::string> XSettingsStringIn(std::span<const std::uint8_t> settings,
+                                             std::string_view name);
 
 }  // namespace drel::qt

@@ -275,6 +275,42 @@ class SessionBus {
   std::string address_;
 };
 
+// --- Desktops ---------------------------------------------------------------------------------
+
+// Under GNOME and its kin the toolkit would load its GTK theme, which starts GTK inside the game
+// before the first frame; the game shows its window, and a box, without it.
+class GtkDesktop : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(GtkDesktop, TheGameRunsWithoutLoadingGtk) {
+  const fs::path theme = "/usr/lib/x86_64-linux-gnu/qt6/plugins/platformthemes/libqgtk3.so";
+  ASSERT_TRUE(fs::exists(theme)) << "without the toolkit's GTK theme nothing would load GTK";
+  TempDir dir;
+  XSession session(kScreenWidth, kScreenHeight);
+  std::vector<std::string> environment = Without(session.Environment(), "XDG_CURRENT_DESKTOP");
+  environment.push_back(std::string("XDG_CURRENT_DESKTOP=") + GetParam());
+  Process game = StartGame(environment, dir.path() / "stderr", "111");
+  const auto window = WaitForMainWindow(session);
+  ASSERT_TRUE(window) << ReadFile(dir.path() / "stderr");
+  const auto loadsGtk = [&] {
+    return ReadFile("/proc/" + std::to_string(game.pid()) + "/maps").find("libgtk-3") !=
+           std::string::npos;
+  };
+  EXPECT_FALSE(loadsGtk()) << "at start-up";
+  // Three equal reels: the top-prize box opens, in the font the desktop gives it.
+  session.Click(window->x + 250, window->y + 42);
+  const auto box = session.WaitForWindow(
+      [](const XSession::TopLevel& t) { return t.title.empty() && t.width > 1; });
+  ASSERT_TRUE(box) << ReadFile(dir.path() / "stderr");
+  EXPECT_FALSE(loadsGtk()) << "with a box open";
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, GtkDesktop, ::testing::Values("GNOME", "ubuntu:GNOME", "XFCE"),
+                         [](const auto& test) {
+                           std::string name = test.param;
+                           std::erase(name, ':');
+                           return name;
+                         });
+
 class SessionBusCase : public ::testing::TestWithParam<bool> {};
 
 // Without a bus, the toolkit would have D-Bus launch one (dbus-launch) that outlives the game;

@@ -1,0 +1,68 @@
+// The toolkit's GNOME theme in place of its GTK theme, and GTK's font read without GTK.
+#include "frontend/qt/desktop_theme.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <array>
+
+#include "frontend/qt/x11_screen.h"
+
+namespace drel::qt {
+namespace {
+
+// The desktops the toolkit starts GTK for, as it names them.
+bool IsGtkDesktop(const QByteArray& name) {
+  static constexpr std::array<const char*, 6> kGtkDesktops = {"GNOME", "X-CINNAMON", "UNITY",
+                                                              "MATE",  "XFCE",       "LXDE"};
+  for (const char* gtk : kGtkDesktops) {
+    if (name.compare(gtk, Qt::CaseInsensitive) == 0) return true;
+  }
+  return false;
+}
+
+// The desktop as the toolkit finds it: XDG_CURRENT_DESKTOP, else the older variables.
+bool OnGtkDesktop() {
+  const QByteArray current = qgetenv("XDG_CURRENT_DESKTOP");
+  if (!current.isEmpty()) {
+    for (const QByteArray& name : current.split(':')) {
+      if (IsGtkDesktop(name)) return true;
+    }
+    return false;
+  }
+  if (!qEnvironmentVariableIsEmpty("KDE_FULL_SESSION")) return false;
+  if (!qEnvironmentVariableIsEmpty("GNOME_DESKTOP_SESSION_ID")) return true;
+  QByteArray session = qgetenv("DESKTOP_SESSION");
+  session = session.mid(session.lastIndexOf('/') + 1);
+  return session == "gnome" || session == "xfce";
+}
+
+}  // namespace
+
+bool UseGnomeThemeWithoutGtk() {
+  if (qEnvironmentVariableIsSet("QT_QPA_PLATFORMTHEME") || !OnGtkDesktop()) return false;
+  // The GTK theme would start GTK itself before the first frame, for a tenth of a second and
+  // tens of MiB; of what a box shows, it gives only GTK's font beyond the GNOME theme it builds
+  // on, and that is read below.
+  qputenv("QT_QPA_PLATFORMTHEME", "gnome");
+  qunsetenv("XDG_CURRENT_DESKTOP");
+  qunsetenv("GNOME_DESKTOP_SESSION_ID");
+  qunsetenv("DESKTOP_SESSION");
+  return true;
+}
+
+QFont GtkFont() {
+  return FontFromGtkName(XSettingsString("Gtk/FontName").value_or("Sans 10"));
+}
+
+QFont FontFromGtkName(std::string_view name) {
+  const QString text = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+  const qsizetype split = text.lastIndexOf(u' ');
+  bool isSize = false;
+  const float points = split < 0 ? 0 : text.mid(split + 1).toFloat(&isSize);
+  if (!isSize || points < 1) return QFont(text);
+  return QFont(text.left(split), static_cast<int>(points));  // whole points, as the theme takes
+}
+
+}  // namespace drel::qt

@@ -1,0 +1,24 @@
+// The desktop's look for the boxes without the toolkit starting GTK on a GTK desktop.
+#pragma once
+
+#include <QFont>
+#include <string_view>
+
+namespace drel::qt {
+
+// Call before the toolkit starts. On a desktop the toolkit would load its GTK theme for (GNOME
+// and its kin, named in XDG_CURRENT_DESKTOP or the older variables), and unless the user chose a
+// theme (QT_QPA_PLATFORMTHEME), it is given its own GNOME theme instead, and the variables that
+// name the desktop are cleared for this process, as the toolkit tries every theme they lead to
+// before the one asked for. Returns whether it did.
+bool UseGnomeThemeWithoutGtk();
+
+// The font GTK gives its windows: the desktop's settings manager's Gtk/FontName, else GTK's own
+// default, "Sans 10".
+QFont GtkFont();
+
+// The font a GTK font name ("Cantarell 11") names, split at its last space into family and
+// size in points, as the toolkit's GNOME theme takes one.
+QFont FontFromGtkName(std::string_view name);
+
+}  // namespace drel::qt

@@ -1,0 +1,179 @@
+// The desktop's settings read without GTK: the settings manager's property, a GTK font name,
+// and which desktops have the toolkit use its own GNOME theme in place of its GTK one.
+#include "frontend/qt/desktop_theme.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontend/qt/x11_screen.h"
+
+namespace drel::qt {
+namespace {
+
+// An _XSETTINGS_SETTINGS property, written in either byte order.
+class SettingsBytes {
+ public:
+  explicit SettingsBytes(bool mostSignificantFirst) : mostFirst_(mostSignificantFirst) {
+    bytes_ = {static_cast<std::uint8_t>(mostFirst_ ? 1 : 0), 0, 0, 0};
+    Card(7, 4);  // the serial
+    Card(0, 4);  // the count, set as settings are added
+  }
+  SettingsBytes& Integer(const std::string& name, std::uint32_t value) {
+    Header(0, name);
+    Card(value, 4);
+    return *this;
+  }
+  SettingsBytes& Color(const std::string& name) {
+    Header(2, name);
+    for (int k = 0; k < 4; ++k) Card(0xFFFF, 2);
+    return *this;
+  }
+  SettingsBytes& String(const std::string& name, const std::string& value) {
+    Header(1, name);
+    Card(static_cast<std::uint32_t>(value.size()), 4);
+    Text(value);
+    return *this;
+  }
+  const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+
+ private:
+  void Card(std::uint32_t value, std::size_t width) {
+    for (std::size_t k = 0; k < width; ++k) {
+      const std::size_t shift = 8 * (mostFirst_ ? width - 1 - k : k);
+      bytes_.push_back(static_cast<std::uint8_t>(value >> shift));
+    }
+  }
+  void Text(const std::string& text) {
+    bytes_.insert(bytes_.end(), text.begin(), text.end());
+    while (bytes_.size() % 4 != 0) bytes_.push_back(0);
+  }
+  void Header(std::uint8_t type, const std::string& name) {
+    ++count_;
+    for (std::size_t k = 0; k < 4; ++k) {
+      const std::size_t shift = 8 * (mostFirst_ ? 3 - k : k);
+      bytes_[8 + k] = static_cast<std::uint8_t>(count_ >> shift);
+    }
+    bytes_.push_back(type);
+    bytes_.push_back(0);
+    Card(static_cast<std::uint32_t>(name.size()), 2);
+    Text(name);
+    Card(3, 4);  // the serial it last changed at
+  }
+  bool mostFirst_;
+  std::uint32_t count_ = 0;
+  std::vector<std::uint8_t> bytes_;
+};
+
+TEST(XSettings, AStringIsFoundPastSettingsOfEveryTypeInEitherByteOrder) {
+  for (const bool mostFirst : {false, true}) {
+    SettingsBytes settings(mostFirst);
+    settings.Integer("Net/DoubleClickTime", 400)
+        .Color("Gtk/ColorScheme")
+        .String("Net/ThemeName", "Adwaita")
+        .String("Gtk/FontName", "Cantarell 11")
+        .Integer("Xft/DPI", 98304);
+    EXPECT_EQ(XSettingsStringIn(settings.bytes(), "Gtk/FontName"), "Cantarell 11") << mostFirst;
+    EXPECT_EQ(XSettingsStringIn(settings.bytes(), "Net/ThemeName"), "Adwaita") << mostFirst;
+    EXPECT_EQ(XSettingsStringIn(settings.bytes(), "Gtk/IconThemeName"), std::nullopt);
+    EXPECT_EQ(XSettingsStringIn(settings.bytes(), "Xft/DPI"), std::nullopt) << "not a string";
+  }
+}
+
+TEST(XSettings, BytesThatEndEarlyGiveNothing) {
+  SettingsBytes settings(false);
+  settings.Integer("Net/CursorBlink", 1).String("Gtk/FontName", "Sans 10");
+  const std::vector<std::uint8_t>& whole = settings.bytes();
+  ASSERT_EQ(XSettingsStringIn(whole, "Gtk/FontName"), "Sans 10");
+  for (std::size_t length = 0; length < whole.size(); ++length) {
+    const std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + static_cast<long>(length));
+    EXPECT_EQ(XSettingsStringIn(cut, "Gtk/FontName"), std::nullopt) << length << " bytes";
+  }
+}
+
+TEST(GtkFontName, SplitsAtTheLastSpaceIntoFamilyAndWholePoints) {
+  struct Case {
+    const char* name;
+    const char* family;
+    int points;  // -1: the toolkit's default size
+  };
+  for (const Case& c :
+       {Case{"Cantarell 11", "Cantarell", 11}, Case{"Sans 10", "Sans", 10},
+        Case{"Noto Sans 10.5", "Noto Sans", 10}, Case{"DejaVu Sans Bold 9", "DejaVu Sans Bold", 9},
+        Case{"Cantarell", "Cantarell", -1}, Case{"Ubuntu 0", "Ubuntu 0", -1}}) {
+    const QFont font = FontFromGtkName(c.name);
+    EXPECT_EQ(font.family().toStdString(), c.family) << c.name;
+    if (c.points > 0) {
+      EXPECT_EQ(font.pointSize(), c.points) << c.name;
+    }
+  }
+}
+
+// The desktop's variables as a test sets them, each case from none.
+class DesktopVariables : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : kNames) unsetenv(name);
+  }
+  void TearDown() override { SetUp(); }
+  static std::optional<std::string> Get(const char* name) {
+    const char* value = getenv(name);
+    return value == nullptr ? std::nullopt : std::optional<std::string>(value);
+  }
+  static constexpr const char* kNames[] = {"XDG_CURRENT_DESKTOP", "QT_QPA_PLATFORMTHEME",
+                                           "GNOME_DESKTOP_SESSION_ID", "DESKTOP_SESSION",
+                                           "KDE_FULL_SESSION"};
+};
+
+TEST_F(DesktopVariables, AGtkDesktopGetsTheToolkitsGnomeThemeAndIsNoLongerNamed) {
+  struct Case {
+    const char* variable;
+    const char* value;
+  };
+  for (const Case& c :
+       {Case{"XDG_CURRENT_DESKTOP", "GNOME"}, Case{"XDG_CURRENT_DESKTOP", "ubuntu:GNOME"},
+        Case{"XDG_CURRENT_DESKTOP", "XFCE"}, Case{"XDG_CURRENT_DESKTOP", "X-Cinnamon"},
+        Case{"DESKTOP_SESSION", "gnome"}, Case{"GNOME_DESKTOP_SESSION_ID", "this-is-deprecated"}}) {
+    SetUp();
+    setenv(c.variable, c.value, 1);
+    setenv("DESKTOP_SESSION", c.variable == std::string("DESKTOP_SESSION") ? c.value : "gnome", 1);
+    EXPECT_TRUE(UseGnomeThemeWithoutGtk()) << c.value;
+    EXPECT_EQ(Get("QT_QPA_PLATFORMTHEME"), "gnome") << c.value;
+    for (const char* named :
+         {"XDG_CURRENT_DESKTOP", "GNOME_DESKTOP_SESSION_ID", "DESKTOP_SESSION"}) {
+      EXPECT_EQ(Get(named), std::nullopt) << c.value << ": " << named;
+    }
+  }
+}
+
+TEST_F(DesktopVariables, OtherDesktopsAndAThemeTheUserChoseAreLeftAsTheyAre) {
+  struct Case {
+    const char* desktop;  // XDG_CURRENT_DESKTOP, or none
+    const char* theme;    // QT_QPA_PLATFORMTHEME, or none
+    const char* kde;      // KDE_FULL_SESSION, or none
+  };
+  for (const Case& c : {Case{"KDE", nullptr, nullptr}, Case{"LXQt", nullptr, nullptr},
+                        Case{nullptr, nullptr, nullptr}, Case{"GNOME", "gtk3", nullptr},
+                        Case{"GNOME", "", nullptr}, Case{nullptr, nullptr, "true"}}) {
+    SetUp();
+    if (c.desktop != nullptr) setenv("XDG_CURRENT_DESKTOP", c.desktop, 1);
+    if (c.theme != nullptr) setenv("QT_QPA_PLATFORMTHEME", c.theme, 1);
+    if (c.kde != nullptr) setenv("KDE_FULL_SESSION", c.kde, 1);
+    const std::string label = std::string(c.desktop ? c.desktop : "-") + "/" +
+                              (c.theme ? c.theme : "-") + "/" + (c.kde ? c.kde : "-");
+    EXPECT_FALSE(UseGnomeThemeWithoutGtk()) << label;
+    EXPECT_EQ(Get("XDG_CURRENT_DESKTOP"),
+              c.desktop ? std::optional<std::string>(c.desktop) : std::nullopt)
+        << label;
+    EXPECT_EQ(Get("QT_QPA_PLATFORMTHEME"),
+              c.theme ? std::optional<std::string>(c.theme) : std::nullopt)
+        << label;
+  }
+}
+
+}  // namespace
+}  // namespace drel::qt
