@@ -90,6 +90,7 @@ TEST_F(GameFonts, TheToolkitKnowsTheWindowsFacesAlone) {
   FcConfig* system = FcInitLoadConfigAndFonts();
   EXPECT_GT(FilesOf(system).size(), known.size()) << "the system's fonts are all there";
   FcConfigDestroy(system);
+  FcFini();  // the current configuration, which the toolkit would release at its end
 }
 
 TEST_F(GameFonts, TheWindowsTextsAreDrawnInTheirOwnFaces) {
