@@ -304,10 +304,11 @@ TEST_P(FocusMarkAtDensity, HiddenUntilTheFirstKeyThenInsideTheFocusedControlsEdg
       expected = Dots(alone);
     }
     EXPECT_EQ(Dots(marked, untouched.calls.size()), expected) << kControls[control - 1].name;
+    for (const auto& [x, y] : expected) {
+      EXPECT_EQ(f.form->HitTest({x, y}), control) << x << "," << y << " is off the control";
+    }
     const PixelRect edge = f.form->ControlRect(control);
-    if (control == kArm) {
-      EXPECT_EQ(ring, edge) << "round the knob's ball";
-    } else {
+    if (control != kArm) {
       // Inside the bevel's four lines, off them by at least one pixel.
       EXPECT_GT(ring.left, edge.left);
       EXPECT_GT(ring.top, edge.top);
@@ -324,7 +325,7 @@ TEST(FocusMark, AtNinetySixDpiTheButtonsRingIsThreePixelsIn) {
   KeyFixture f;
   EXPECT_EQ(f.form->ControlRect(kCommand2), (PixelRect{158, 196, 231, 229}));
   EXPECT_EQ(f.form->FocusRing(kCommand2), (PixelRect{161, 199, 228, 226}));
-  EXPECT_EQ(f.form->FocusRing(kArm), (PixelRect{236, 28, 267, 57}));
+  EXPECT_EQ(f.form->FocusRing(kArm), (PixelRect{244, 36, 258, 50}));
 }
 
 }  // namespace

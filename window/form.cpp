@@ -212,9 +212,10 @@ PixelRect ShapedForm::FocusRing(std::size_t number) const {
   const Focusable* focusable = FocusableOf(number);
   const PixelRect r = ControlRect(number);
   if (focusable == nullptr) return r;
-  const int dx = density_.PixelsX(focusable->markInset);
-  const int dy = density_.PixelsY(focusable->markInset);
-  return {r.left + dx, r.top + dy, r.right - dx, r.bottom - dy};
+  return {r.left + density_.PixelsX(focusable->insetLeft),
+          r.top + density_.PixelsY(focusable->insetTop),
+          r.right - density_.PixelsX(focusable->insetRight),
+          r.bottom - density_.PixelsY(focusable->insetBottom)};
 }
 
 std::string ShapedForm::Caption(std::size_t number) const {

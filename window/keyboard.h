@@ -14,20 +14,21 @@ namespace drel {
 // Whose shortcuts a front end follows.
 enum class KeyConvention { Linux, Windows };
 
-// A control that takes the keyboard focus, and where its focus mark lies: a ring inset this
-// many twips from each of its edges.
+// A control that takes the keyboard focus, and where its focus mark lies: a ring inset these
+// many twips from its left, top, right and bottom edges.
 struct Focusable {
   std::string_view control;
-  int markInset;
+  int insetLeft, insetTop, insetRight, insetBottom;
 };
 
 // Tab goes forward through these, Shift+Tab back, each round the end to the other; the first
-// holds the focus when the window first shows. The buttons' mark lies inside their bevel, the
-// knob's around its ball.
+// holds the focus when the window first shows. The buttons' mark lies inside their bevel; the
+// knob's is a square about the middle of the outline's round knob (3555, 435 to 3975, 855),
+// well inside it, since lblArm reaches past the round on the right and at the top.
 inline constexpr std::array<Focusable, 3> kFocusOrder = {{
-    {"Command1", 45},
-    {"Command2", 45},
-    {"lblArm", 0},
+    {"Command1", 45, 45, 45, 45},
+    {"Command2", 45, 45, 45, 45},
+    {"lblArm", 115, 115, 130, 100},
 }};
 static_assert(
     [] {

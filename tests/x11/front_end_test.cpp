@@ -9,8 +9,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "controls/focus_mark.h"
+#include "frontend/null/recording_platform.h"
 #include "tests/x11/first_frame.h"
 #include "tests/x11/game_fixture.h"
+#include "window/form.h"
 #include "window/outline.h"
 
 namespace drel::xtest {
@@ -176,6 +179,75 @@ TEST_P(FrontEnd, APressMadeWhileAButtonIsHeldOutsideIsReleasedAndTheKnobSpinsAtO
   box = game.WaitForBox();
   ASSERT_TRUE(box) << "the first click on the knob spun nothing";
   EXPECT_EQ(box->title, "") << "the box is the top prize's";
+}
+
+// The pixels of the focus mark on a control at 96 dpi, from the core: a canvas that keeps the
+// one-pixel fills of its ring.
+std::vector<std::pair<int, int>> FocusMarkDots(std::size_t control) {
+  struct DotCanvas final : Canvas {
+    std::vector<std::pair<int, int>> dots;
+    void FillRect(const PixelRect& r, Rgb) override { dots.emplace_back(r.left, r.top); }
+    void DrawText(const PixelRect&, const PixelRect&, std::string_view, const TextFont&, Rgb,
+                  Alignment) override {}
+    void DrawPicture(Picture, int, int, const PixelRect&) override {}
+  } canvas;
+  RecordingPlatform platform;
+  ShapedForm form(platform, platform.Draws());
+  PaintFocusRect(canvas, form.FocusRing(control), {});
+  return canvas.dots;
+}
+
+// Where two snapshots of the window differ, as points of the window.
+std::vector<std::pair<int, int>> Changed(const std::vector<unsigned long>& before,
+                                         const std::vector<unsigned long>& after, int width) {
+  std::vector<std::pair<int, int>> changed;
+  for (std::size_t k = 0; k < before.size() && k < after.size(); ++k) {
+    if (before[k] != after[k]) {
+      changed.emplace_back(static_cast<int>(k) % width, static_cast<int>(k) / width);
+    }
+  }
+  return changed;
+}
+
+// Played with the keyboard alone, never the mouse: the focus mark shows only from the first key,
+// on the control Tab reaches, and pixel for pixel as the core draws it; Space on the knob spins,
+// Enter on Exit asks and Enter on the question's Yes ends the program.
+TEST_P(FrontEnd, TheKeyboardAlonePlaysAndEndsTheGame) {
+  Game game = Start("123");
+  ASSERT_TRUE(game.session().WaitUntil([&] { return game.session().HasInputFocus(game.window()); }))
+      << "the window never took the keyboard";
+  const auto first = game.Snapshot();
+  const int width = game.Width();
+  const unsigned long green = 0x00FF00;
+  for (const std::size_t control : {kExit, kArm}) {
+    game.session().Key("Tab");
+    auto dots = FocusMarkDots(control);
+    std::sort(dots.begin(), dots.end());
+    std::vector<std::pair<int, int>> changed;
+    const bool marked = game.session().WaitUntil([&] {
+      const auto now = game.Snapshot();
+      changed = Changed(first, now, width);
+      std::sort(changed.begin(), changed.end());
+      return changed == dots &&
+             std::all_of(dots.begin(), dots.end(), [&](const std::pair<int, int>& d) {
+               return now[static_cast<std::size_t>(d.second * width + d.first)] == green;
+             });
+    });
+    EXPECT_TRUE(marked) << "Tab to " << kControls[control - 1].name << ": " << changed.size()
+                        << " pixels changed, the mark has " << dots.size();
+  }
+  game.session().Key("space");  // on the knob: 1 2 3, no pair, no box
+  const auto marked = game.Snapshot();
+  EXPECT_TRUE(game.session().WaitUntil([&] { return game.Snapshot() != marked; })) << "no spin";
+  game.session().Key("Tab");  // round to New Game
+  game.session().Key("Tab");  // Exit
+  game.session().Key("Return");
+  // Keys are taken in the order sent: a box from the spin would have opened first.
+  const auto box = game.WaitForBoxReady();
+  ASSERT_TRUE(box) << "Enter on Exit asked nothing";
+  EXPECT_EQ(box->title, "Drel") << "the box is the question, not a prize";
+  game.session().Key("Return");  // Yes
+  EXPECT_EQ(game.process().WaitForExit(30s), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, FrontEnd, ::testing::ValuesIn(FrontEnds()),
