@@ -11,8 +11,7 @@
 #     sees the installed game open its window, and removes it;
 #  6. runs the test command's set-up (and the benchmarks' and the screenshot's) and finds every
 #     tool those commands call, and the Debian package's build dependencies; configures the
-#     test builds there and finds every program the build looks for, since a test whose program
-#     is missing would quietly not be there;
+#     test builds there, which stop, naming it, at anything the tests need that is missing;
 #  7. runs the test command as the user, from a terminal on a desktop as it were: DISPLAY names
 #     the running X server.
 # The root is removed afterwards, however the run ends; the downloaded packages and the logs stay.
@@ -222,20 +221,10 @@ as_user bash -c 'cd ~/drel && dpkg-checkbuilddeps' ||
   fail "the Debian package's build dependencies are not all installed"
 echo "   all ${#tools[@]} tools present, and the package's build dependencies"
 
-step "the test builds configure there and find every program they look for"
+step "the test builds configure there: they stop naming anything they need that is missing"
 as_user bash -c 'cd ~/drel && cmake --preset windows && cmake --preset default -DDREL_WINDOWS_BUILD=$PWD/build/windows' \
   > "$work/configure.log" 2>&1 || { show "$work/configure.log"; fail "configuring the test builds failed"; }
-programs=$(grep -rhoE --include=CMakeLists.txt --include='*.cmake' --exclude-dir=build \
-  'find_program\([A-Za-z0-9_]+' "$root$home/drel" | sed 's/^find_program(//' | sort -u)
-[ -n "$programs" ] || fail "found no find_program in the build files"
-not_found=()
-for program in $programs; do
-  for cache in "$root$home"/drel/build/{default,windows}/CMakeCache.txt; do
-    if grep -q "^$program:FILEPATH=.*NOTFOUND$" "$cache"; then not_found+=("$program"); fi
-  done
-done
-[ ${#not_found[@]} -eq 0 ] || fail "the test builds did not find: ${not_found[*]}"
-echo "   found:" $programs
+echo "   both configured"
 
 step "the test command passes from a desktop terminal (DISPLAY=$DISPLAY)"
 as_user env DISPLAY="$DISPLAY" DREL_FRESH_MACHINE=skip bash -c 'cd ~/drel && scripts/test.sh' \
