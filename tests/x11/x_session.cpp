@@ -12,9 +12,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
@@ -42,12 +44,25 @@ std::vector<char*> CStrings(const std::vector<std::string>& strings) {
   return out;
 }
 
+// A setting appended to an environment replaces any earlier one of its name, which the program
+// would otherwise find first: the Wine prefix a test names, a desktop's own runtime directory.
+std::vector<std::string> LastOfEachName(const std::vector<std::string>& environment) {
+  std::vector<std::string> kept;
+  std::set<std::string> names;
+  for (auto entry = environment.rbegin(); entry != environment.rend(); ++entry) {
+    if (names.insert(entry->substr(0, entry->find('='))).second) kept.push_back(*entry);
+  }
+  std::reverse(kept.begin(), kept.end());
+  return kept;
+}
+
 }  // namespace
 
 Process::Process(const std::vector<std::string>& argv,
                  const std::vector<std::string>& environment) {
   auto args = CStrings(argv);
-  auto env = CStrings(environment);
+  const std::vector<std::string> settings = LastOfEachName(environment);
+  auto env = CStrings(settings);
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
