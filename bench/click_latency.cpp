@@ -29,12 +29,19 @@ int main(int argc, char** argv) {
     QMouseEvent release(QEvent::MouseButtonRelease, knob, window.mapToGlobal(knob), Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
     const auto start = std::chrono::steady_clock::now();
-    QApplication::sendEvent(&window, &press);
+    // The window takes its mouse from its native window, before the toolkit routes it.
+    QApplication::sendEvent(window.windowHandle(), &press);
     // The spin writes the reels, and each write repaints at once, before the release returns.
-    QApplication::sendEvent(&window, &release);
+    QApplication::sendEvent(window.windowHandle(), &release);
     micros.push_back(
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
             .count());
+  }
+  // A click that never reached the knob would time nothing: every spin draws three values.
+  if (draw != 3 * static_cast<int>(micros.size())) {
+    std::fprintf(stderr, "click_latency: %d of %zu clicks spun the reels\n", draw / 3,
+                 micros.size());
+    return 1;
   }
   std::sort(micros.begin(), micros.end());
   std::printf(
