@@ -19,7 +19,9 @@ touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
 own_dpkg() {
   local not_root=()
   [ "$(id -u)" -eq 0 ] || not_root=(--force-not-root)
-  dpkg --root="$root" --log="$work/dpkg.log" --force-depends "${not_root[@]}" "$@"
+  # dpkg insists on finding the system's administration programs, on a user's path or not.
+  PATH=$PATH:/usr/local/sbin:/usr/sbin:/sbin \
+    dpkg --root="$root" --log="$work/dpkg.log" --force-depends "${not_root[@]}" "$@"
 }
 installed_in_root() {
   [ "$(dpkg-query --root="$root" -W -f='${Status}' drel 2>/dev/null)" = "install ok installed" ]
