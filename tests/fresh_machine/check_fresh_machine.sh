@@ -6,7 +6,8 @@
 #  3. runs that very line as root, then the play command as the user until the game's window
 #     appears on an X server of our own, with no compiler warning on the way; and once more, to
 #     see the second run open the game from the build already done;
-#  4. installs that build into a prefix and removes it again by its manifest, as the README says;
+#  4. installs that build into a prefix and removes it again by its uninstall target, as the
+#     README says;
 #  5. builds the Debian package as the README says (build-dep, dpkg-buildpackage), installs it,
 #     sees the installed game open its window, and removes it;
 #  6. runs the test command's set-up (and the benchmarks' and the screenshot's) and finds every
@@ -169,16 +170,16 @@ stop_game
 echo "   window after $((($(date +%s%N) - start) / 1000000)) ms"
 if grep -q 'Building CXX' "$work/play-again.log"; then fail "the second run compiled again"; fi
 
-step "the play command's build installs into a prefix and is removed by its manifest"
+step "the play command's build installs into a prefix and is removed by its uninstall target"
 as_user bash -c 'cd ~/drel && cmake --install build/play --prefix ~/.local' > "$work/prefix.log" 2>&1 ||
   { show "$work/prefix.log"; fail "cmake --install build/play failed"; }
 for file in bin/drel share/applications/io.drel.Drel.desktop; do
   [ -f "$root$home/.local/$file" ] || fail "cmake --install left out ~/.local/$file"
 done
-as_user bash -c 'cd ~/drel && xargs rm < build/play/install_manifest.txt' ||
-  fail "removing what the manifest lists failed"
-left=$(find "$root$home/.local" -type f)
-[ -z "$left" ] || fail "files left after removing the manifest's: $left"
+as_user bash -c 'cd ~/drel && cmake --build build/play --target uninstall' > "$work/uninstall.log" 2>&1 ||
+  { show "$work/uninstall.log"; fail "the uninstall target failed"; }
+left=$(find "$root$home/.local" -type f; find "$root$home/.local" -mindepth 1 -type d -empty)
+[ -z "$left" ] || fail "files or empty folders left after the uninstall target: $left"
 
 step "the Debian package builds as the README says, installs, opens the game and is removed"
 in_root env DEBIAN_FRONTEND=noninteractive bash -c "cd $home/drel && apt-get build-dep -y ." \

@@ -1,0 +1,47 @@
+# Removes what the last install listed in its manifest, then the folders that leaves empty, up to
+# the folder all its files share (the prefix, which stays). Paths may hold spaces. Run through the
+# build's target: cmake --build BUILD_DIR --target uninstall
+#   cmake -DMANIFEST=BUILD_DIR/install_manifest.txt -P uninstall.cmake
+if(NOT EXISTS "${MANIFEST}")
+  message(FATAL_ERROR "nothing to remove: no ${MANIFEST} (it is written by cmake --install)")
+endif()
+file(STRINGS "${MANIFEST}" files)
+if(NOT files)
+  return()
+endif()
+
+list(GET files 0 first)
+get_filename_component(prefix "${first}" DIRECTORY)
+foreach(file IN LISTS files)
+  string(FIND "${file}" "${prefix}/" at)
+  while(NOT at EQUAL 0)
+    get_filename_component(prefix "${prefix}" DIRECTORY)
+    string(FIND "${file}" "${prefix}/" at)
+  endwhile()
+endforeach()
+
+set(folders "")
+foreach(file IN LISTS files)
+  if(EXISTS "${file}" OR IS_SYMLINK "${file}")
+    file(REMOVE "${file}")
+    message(STATUS "Removed: ${file}")
+  endif()
+  get_filename_component(folder "${file}" DIRECTORY)
+  while(NOT folder STREQUAL prefix)
+    list(APPEND folders "${folder}")
+    get_filename_component(folder "${folder}" DIRECTORY)
+  endwhile()
+endforeach()
+
+# The deepest first, so that a folder is empty once its empty subfolders are gone.
+list(REMOVE_DUPLICATES folders)
+list(SORT folders ORDER DESCENDING)
+foreach(folder IN LISTS folders)
+  if(IS_DIRECTORY "${folder}")
+    file(GLOB left LIST_DIRECTORIES true "${folder}/*" "${folder}/.*")
+    if(NOT left)
+      file(REMOVE_RECURSE "${folder}")
+      message(STATUS "Removed the empty folder: ${folder}")
+    endif()
+  endif()
+endforeach()
