@@ -61,12 +61,22 @@ TEST_P(FrontEnd, FirstFrameIsThePictureRecorded) {
 }
 
 TEST_P(FrontEnd, ThreeOfAKindOpensTheTopPrizeBoxAndAPairChangesTheReels) {
-  Game game = Start("444");
-  const auto before = game.Snapshot();
+  Game game = Start("444112");
   game.ClickAt(CentreOf(kArm));
-  ASSERT_TRUE(game.WaitForBox()) << "DRELPOT! box";
-  game.AnswerWithEnter();
-  EXPECT_NE(game.Snapshot(), before) << "the reels and money changed";
+  const auto box = game.WaitForBoxReady();
+  ASSERT_TRUE(box) << "no box after three of a kind";
+  EXPECT_EQ(box->title, "") << "the top-prize box has no title";
+  game.session().Key("Return");
+  ASSERT_TRUE(game.WaitForNoBox());
+  const auto afterTopPrize = game.Snapshot();
+  game.ClickAt(CentreOf(kArm));  // 1 1 2: a pair, no box
+  EXPECT_TRUE(game.session().WaitUntil([&] { return game.Snapshot() != afterTopPrize; }))
+      << "the pair's spin changed no pixel";
+  // Exit's question, titled, is the first box after the pair's spin.
+  game.ClickAt(CentreOf(kExit));
+  const auto question = game.WaitForBox();
+  ASSERT_TRUE(question) << "Exit asked nothing";
+  EXPECT_EQ(question->title, "Drel") << "the pair opened a box";
 }
 
 TEST_P(FrontEnd, NewGameAnsweredYesShowsTheStartPictureAgain) {
@@ -103,11 +113,14 @@ TEST_P(FrontEnd, DraggingTheWoodMovesTheWindowByThePointersMotion) {
   EXPECT_TRUE(game.MovesBy(start, 43, 27));
 }
 
+// Input is taken in the order sent: once the later drag of the wood has moved the window by its
+// own motion, the drag on the title before it has been seen.
 TEST_P(FrontEnd, APressOnTheTitleMovesNothing) {
   Game game = Start();
   const auto start = game.Origin();
   game.DragFrom(kTitleAt, 70, 60);
-  EXPECT_EQ(game.Origin(), start);
+  game.DragFrom(kWoodAt, 5, 3);
+  EXPECT_TRUE(game.MovesBy(start, 5, 3)) << "the press on the title moved the window";
   EXPECT_TRUE(game.process().Running());
 }
 
