@@ -124,6 +124,57 @@ TEST_P(FrontEnd, APressOnTheTitleMovesNothing) {
   EXPECT_TRUE(game.process().Running());
 }
 
+// The window keeps the mouse from a press to its release, wherever the pointer goes: a press on
+// New Game released far outside the window ends there, and the next knob click spins.
+TEST_P(FrontEnd, APressReleasedOutsideTheWindowEndsThere) {
+  Game game = Start("444");
+  const auto [ox, oy] = game.Origin();
+  const MousePoint newGame = CentreOf(kNewGame);
+  game.session().MoveTo(ox + newGame.x, oy + newGame.y);
+  game.session().Press(1);
+  game.session().MoveTo(ox + game.Width() + 100, oy + game.Height() + 100);
+  game.session().Release(1);
+  game.ClickAt(CentreOf(kArm));
+  const auto box = game.WaitForBox();
+  ASSERT_TRUE(box) << "the knob click went to New Game, still pressed";
+  EXPECT_EQ(box->title, "") << "the box is the top prize's, not New Game's question";
+}
+
+// A box belongs to the window: while it is open, a click on the knob beside it spins nothing.
+TEST_P(FrontEnd, WhileABoxIsOpenTheKnobTakesNoClick) {
+  Game game = Start("444444");
+  const auto [ox, oy] = game.Origin();
+  const MousePoint knob{ox + CentreOf(kArm).x, oy + CentreOf(kArm).y};
+  game.session().Click(knob.x, knob.y);
+  const auto box = game.WaitForBoxReady();
+  ASSERT_TRUE(box) << "no top-prize box";
+  ASSERT_FALSE(knob.x >= box->x && knob.x < box->x + box->width && knob.y >= box->y &&
+               knob.y < box->y + box->height)
+      << "the box covers the knob";
+  game.session().Click(knob.x, knob.y);
+  game.session().Key("Return");
+  EXPECT_TRUE(game.WaitForNoBox()) << "a second top-prize box opened under the first";
+}
+
+// The window follows the pointer from the first pixel of its motion, while the button is held.
+TEST_P(FrontEnd, ADragMovesTheWindowFromItsFirstPixel) {
+  Game game = Start();
+  const auto start = game.Origin();
+  game.session().MoveTo(start.first + 70, start.second + 130);
+  game.session().Press(1);
+  for (int dx = 1; dx <= 3; ++dx) {
+    game.session().MoveTo(start.first + 70 + dx, start.second + 130);
+    EXPECT_TRUE(game.session().WaitUntil(
+        [&] {
+          return game.Origin() == std::pair{start.first + dx, start.second};
+        },
+        10s))
+        << dx << " pixels into the drag the window is at " << game.Origin().first << ","
+        << game.Origin().second;
+  }
+  game.session().Release(1);
+}
+
 // The side buttons (X buttons 8 and 9) are no button of the game's: they neither spin, nor ask,
 // nor move the window. Input is taken in the order sent, so the first box to open after them
 // shows what they did.
