@@ -40,6 +40,18 @@ TEST_F(ButtonFixture, StartsWithTheDesignValues) {
   EXPECT_EQ(button.Height(), 495);
 }
 
+// Left, top, right, bottom, in the design's own values: the caption text colour (system colour 9)
+// and the button shadow (16), never read back from the code's names for them.
+TEST_F(ButtonFixture, TheBevelsLinesTakeTheCaptionTextAndShadowColours) {
+  constexpr Button::LineColors kDesignRaised{0x80000009, 0x80000009, 0x80000010, 0x80000010};
+  constexpr Button::LineColors kDesignSunken{0x80000010, 0x80000010, 0x80000009, 0x80000009};
+  EXPECT_EQ(button.Lines(), kDesignRaised);
+  ASSERT_TRUE(Press(MouseButton::Left, 30, 20));
+  EXPECT_EQ(button.Lines(), kDesignSunken);
+  ASSERT_TRUE(Release(MouseButton::Left, 30, 20));
+  EXPECT_EQ(button.Lines(), kDesignRaised);
+}
+
 struct LoadCase {
   const char* name;
   PropertyBag bag;
