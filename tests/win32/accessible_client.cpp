@@ -4,6 +4,8 @@
 //   accessible_client act ID    the child's default action; prints the HRESULT
 //   accessible_client at X Y    the child id at a screen point, or "none"
 //   accessible_client bad       the HRESULTs of requests naming no element or no property
+//   accessible_client objects   for the window, client, caret and cursor object ids, what answers
+//                               each: id|role|name|child count, or id|none
 //   accessible_client watch ACT ID...
 //                               runs child ACT's default action and prints each value change the
 //                               game announces, as where|child|name|value read from the event's
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/win32/automation_values.h"
@@ -110,6 +113,32 @@ void Bad(IAccessible* object) {
   std::printf("action of a reel=%08lx\n", object->accDoDefaultAction(Child(2)));
 }
 
+// What the window answers for each object id: the game's own object for the client area only,
+// the system's for the rest.
+void Objects(HWND window) {
+  const std::pair<const char*, LONG> ids[] = {{"window", OBJID_WINDOW},
+                                              {"client", OBJID_CLIENT},
+                                              {"caret", OBJID_CARET},
+                                              {"cursor", OBJID_CURSOR}};
+  for (const auto& [name, id] : ids) {
+    IAccessible* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(id), IID_IAccessible,
+                                          reinterpret_cast<void**>(&object))) ||
+        object == nullptr) {
+      std::printf("%s|none\n", name);
+      continue;
+    }
+    VARIANT role;
+    VariantInit(&role);
+    object->get_accRole(Child(CHILDID_SELF), &role);
+    LONG count = 0;
+    object->get_accChildCount(&count);
+    std::printf("%s|%s|%s|%ld\n", name, RoleName(role),
+                Text(&IAccessible::get_accName, object, CHILDID_SELF).c_str(), count);
+    object->Release();
+  }
+}
+
 // The value changes seen so far, each read from its source when it arrived.
 struct Change {
   bool client;  // announced for the game window's client area
@@ -182,6 +211,8 @@ int main(int argc, char** argv) {
     At(object, std::atol(argv[2]), std::atol(argv[3]));
   } else if (command == "bad") {
     Bad(object);
+  } else if (command == "objects") {
+    Objects(FindGame());
   } else if (command == "watch" && argc >= 4) {
     std::vector<LONG> awaited;
     for (int k = 3; k < argc; ++k) awaited.push_back(std::atol(argv[k]));

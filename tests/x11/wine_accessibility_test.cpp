@@ -93,6 +93,21 @@ TEST_P(WineAccessibleTreeAtDpi, HoldsEveryElementWithItsRoleValueAndScreenRectan
 
 INSTANTIATE_TEST_SUITE_P(At96And144, WineAccessibleTreeAtDpi, ::testing::Values(96, 144));
 
+// A reader asking for the caret, the cursor or the window itself gets the system's object for
+// it; the game's own object answers for the client area alone.
+TEST_F(WineAccessibleGame, OnlyTheClientAreaAnswersWithTheGamesObject) {
+  Start("");
+  const CommandOutput r = Client({"objects"});
+  ASSERT_EQ(r.status, 0);
+  ASSERT_EQ(r.lines.size(), 4u);
+  const std::string game = "client|client|Drel|" + std::to_string(Tree().size() - 1);
+  EXPECT_EQ(r.lines[1], game) << "the client area's object is the game's";
+  for (std::size_t k : {0u, 2u, 3u}) {
+    const std::string answer = r.lines[k].substr(r.lines[k].find('|'));
+    EXPECT_NE(answer, game.substr(game.find('|'))) << r.lines[k];
+  }
+}
+
 TEST_F(WineAccessibleGame, ASpinAnnouncesTheNewReelsAndMoney) {
   Start("112");
   const CommandOutput r = Client({"watch", "8", "2", "3", "4", "5"});
