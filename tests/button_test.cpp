@@ -167,58 +167,88 @@ INSTANTIATE_TEST_SUITE_P(
                       PressCase{MouseButton::Middle, shift::kShift},
                       PressCase{MouseButton::Left, shift::kCtrl | shift::kAlt}));
 
-TEST_F(ButtonFixture, ClickRaisesClickOnceAfterTheBevelRose) {
-  Press(MouseButton::Left, 36, 20);
-  Release(MouseButton::Left, 36, 20);
-  EXPECT_EQ(heard, (std::vector<std::string>{"click (raised)"}));
+// Presses, releases and a lost capture, each with what the button answers (whether the input was
+// its own) and its look after it; at the end of each the press is over, the bevel raised, and
+// the container heard these clicks.
+namespace presses {
+
+enum class Act { Press, Release, LoseCapture };
+struct Step {
+  Act act;
+  MouseButton button;
+  MousePoint at;
+  bool taken;  // what MouseDown or MouseUp answers
+  bool sunkenAfter;
+};
+constexpr MouseButton L = MouseButton::Left, R = MouseButton::Right;
+constexpr MousePoint kCaption{36, 20};
+Step Down(MouseButton b, bool taken = true, bool sunkenAfter = true) {
+  return {Act::Press, b, kCaption, taken, sunkenAfter};
+}
+Step Up(MouseButton b, bool taken = true, MousePoint at = kCaption) {
+  return {Act::Release, b, at, taken, false};
+}
+Step Lose() {
+  return {Act::LoseCapture, L, kCaption, false, false};
 }
 
-TEST_F(ButtonFixture, RightClickSinksAndRaisesButDoesNotClick) {
-  Press(MouseButton::Right, 36, 20);
-  Release(MouseButton::Right, 36, 20);
-  EXPECT_TRUE(heard.empty());
+struct Case {
+  const char* name;
+  std::vector<Step> steps;
+  std::vector<std::string> heard;
+};
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.name;
 }
 
-TEST_F(ButtonFixture, ReleaseAnywhereRaisesButOnlyOverTheCaptionClicks) {
-  ASSERT_TRUE(Press(MouseButton::Left, 36, 20));
-  EXPECT_TRUE(button.HasCapture());
-  EXPECT_TRUE(Release(MouseButton::Left, 500, -300)) << "the captured release reaches the caption";
-  EXPECT_FALSE(Sunken());
-  EXPECT_FALSE(button.HasCapture());
-  EXPECT_TRUE(heard.empty());
+class ButtonPresses : public ButtonFixture, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(ButtonPresses, EndRaisedWithTheClicksHeard) {
+  int number = 0;
+  for (const Step& s : GetParam().steps) {
+    SCOPED_TRACE("step " + std::to_string(++number));
+    switch (s.act) {
+      case Act::Press:
+        EXPECT_EQ(Press(s.button, s.at.x, s.at.y), s.taken);
+        break;
+      case Act::Release:
+        EXPECT_EQ(Release(s.button, s.at.x, s.at.y), s.taken);
+        break;
+      case Act::LoseCapture:
+        button.LoseCapture();
+        break;
+    }
+    EXPECT_EQ(Sunken(), s.sunkenAfter);
+    EXPECT_EQ(button.HasCapture(), s.sunkenAfter) << "it holds the mouse exactly while sunk";
+  }
+  EXPECT_EQ(heard, GetParam().heard);
 }
 
-TEST_F(ButtonFixture, TwoButtonsSinkOnceAndTheFirstReleaseEndsBothPresses) {
-  Press(MouseButton::Left, 36, 20);
-  Press(MouseButton::Right, 36, 20);
-  EXPECT_TRUE(Sunken());
-  EXPECT_TRUE(Release(MouseButton::Right, 36, 20));
-  EXPECT_FALSE(Sunken()) << "raised although the left button is still down";
-  EXPECT_FALSE(button.HasCapture()) << "one release ends every press";
-  EXPECT_FALSE(Release(MouseButton::Left, 36, 20)) << "the left press ended with the right";
-  EXPECT_TRUE(heard.empty());
-}
+const std::vector<std::string> kOneClick{"click (raised)"};
 
-TEST_F(ButtonFixture, TheLeftReleaseOfTwoClicksAndEndsTheOtherPress) {
-  Press(MouseButton::Right, 36, 20);
-  Press(MouseButton::Left, 36, 20);
-  EXPECT_TRUE(Release(MouseButton::Left, 36, 20));
-  EXPECT_EQ(heard, (std::vector<std::string>{"click (raised)"}));
-  EXPECT_FALSE(button.HasCapture()) << "the right release, lost in a box, is not waited for";
-  EXPECT_FALSE(Release(MouseButton::Right, 36, 20));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, ButtonPresses,
+    ::testing::Values(
+        Case{"ALeftClickClicksOnceAfterTheBevelRose", {Down(L), Up(L)}, kOneClick},
+        Case{"ARightClickSinksAndRaisesButClicksNothing", {Down(R), Up(R)}, {}},
+        // The captured release reaches the caption from anywhere.
+        Case{"AReleaseAnywhereRaisesButOnlyOverTheCaptionClicks",
+             {Down(L), Up(L, true, {500, -300})},
+             {}},
+        // Raised although the left button is still down: one release ends every press.
+        Case{"TwoButtonsSinkOnceAndTheFirstReleaseEndsBothPresses",
+             {Down(L), Down(R), Up(R), Up(L, false)},
+             {}},
+        // The right release, lost in a box, is not waited for.
+        Case{"TheLeftReleaseOfTwoClicksAndEndsTheOtherPress",
+             {Down(R), Down(L), Up(L), Up(R, false)},
+             kOneClick},
+        Case{"LosingTheCaptureRaisesTheBevelAndClicksNothingAndTheNextClickWorks",
+             {Down(L), Lose(), Up(L, false), Down(L), Up(L)},
+             kOneClick}),
+    [](const auto& test) { return std::string(test.param.name); });
 
-TEST_F(ButtonFixture, LosingTheCaptureRaisesTheBevelAndClicksNothing) {
-  Press(MouseButton::Left, 36, 20);
-  button.LoseCapture();
-  EXPECT_FALSE(Sunken());
-  EXPECT_FALSE(button.HasCapture());
-  EXPECT_FALSE(Release(MouseButton::Left, 36, 20));
-  EXPECT_TRUE(heard.empty());
-  Press(MouseButton::Left, 36, 20);
-  Release(MouseButton::Left, 36, 20);
-  EXPECT_EQ(heard, (std::vector<std::string>{"click (raised)"})) << "the next click works";
-}
+}  // namespace presses
 
 TEST_F(ButtonFixture, TheTopStripTakesNoMouse) {
   // 120 twips: rows 0 to 7 at 96 dpi, rows 0 to 9 at 120 dpi.
