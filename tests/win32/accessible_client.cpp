@@ -4,6 +4,8 @@
 //   accessible_client act ID    the child's default action; prints the HRESULT
 //   accessible_client at X Y    the child id at a screen point, or "none"
 //   accessible_client bad       the HRESULTs of requests naming no element or no property
+//   accessible_client boxicon   whether the game's open message box shows an icon: "icon" or
+//                               "no icon" (status 1 when no box opens within 20 s)
 //   accessible_client objects   for the window, client, caret and cursor object ids, what answers
 //                               each: id|role|name|child count, or id|none
 //   accessible_client watch ACT ID...
@@ -139,6 +141,58 @@ void Objects(HWND window) {
   }
 }
 
+// The game's open message box: a visible dialog window of the game's process.
+struct BoxSearch {
+  DWORD process;
+  HWND box;
+};
+
+BOOL CALLBACK TakeGameBox(HWND window, LPARAM l) {
+  auto* search = reinterpret_cast<BoxSearch*>(l);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  char name[16] = {};
+  GetClassNameA(window, name, sizeof name);
+  if (process != search->process || std::string(name) != "#32770" || !IsWindowVisible(window)) {
+    return TRUE;
+  }
+  search->box = window;
+  return FALSE;
+}
+
+HWND GameBox() {
+  BoxSearch search{0, nullptr};
+  GetWindowThreadProcessId(FindGame(), &search.process);
+  for (int tries = 0; tries < 400 && search.box == nullptr; ++tries) {  // up to 20 s
+    EnumWindows(&TakeGameBox, reinterpret_cast<LPARAM>(&search));
+    if (search.box == nullptr) Sleep(50);
+  }
+  return search.box;
+}
+
+// Notes a visible icon control that holds an icon.
+BOOL CALLBACK NoteIcon(HWND child, LPARAM l) {
+  const auto style = static_cast<DWORD>(GetWindowLongA(child, GWL_STYLE));
+  if ((style & SS_TYPEMASK) == SS_ICON && IsWindowVisible(child) &&
+      SendMessageA(child, STM_GETICON, 0, 0) != 0) {
+    *reinterpret_cast<bool*>(l) = true;
+  }
+  return TRUE;
+}
+
+// Whether the open box shows an icon.
+int BoxIcon() {
+  const HWND box = GameBox();
+  if (box == nullptr) {
+    std::printf("no box\n");
+    return 1;
+  }
+  bool icon = false;
+  EnumChildWindows(box, &NoteIcon, reinterpret_cast<LPARAM>(&icon));
+  std::printf("%s\n", icon ? "icon" : "no icon");
+  return 0;
+}
+
 // The value changes seen so far, each read from its source when it arrived.
 struct Change {
   bool client;  // announced for the game window's client area
@@ -211,6 +265,8 @@ int main(int argc, char** argv) {
     At(object, std::atol(argv[2]), std::atol(argv[3]));
   } else if (command == "bad") {
     Bad(object);
+  } else if (command == "boxicon") {
+    status = BoxIcon();
   } else if (command == "objects") {
     Objects(FindGame());
   } else if (command == "watch" && argc >= 4) {

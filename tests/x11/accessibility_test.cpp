@@ -127,6 +127,28 @@ TEST_P(AccessibleTreeAtDpi, ShowsEveryElementInReadingOrderAtTheLayoutsScreenRec
 
 INSTANTIATE_TEST_SUITE_P(At96And144, AccessibleTreeAtDpi, ::testing::Values(96, 144));
 
+// A question shows the question icon; the top prize's box shows none.
+TEST_F(AccessibleGame, TheQuestionsShowTheirIconAndTheTopPrizeBoxNone) {
+  Start(96, "444");
+  const auto boxShowsAnImage = [] {
+    const CommandOutput r = Probe({"boxroles"});
+    EXPECT_EQ(r.status, 0) << "no message box in the tree";
+    return std::find(r.lines.begin(), r.lines.end(), "image") != r.lines.end();
+  };
+  ASSERT_EQ(Probe({"act", "Pull the arm"}).status, 0);
+  ASSERT_TRUE(game().WaitForBox()) << "the top prize opens its box";
+  EXPECT_FALSE(boxShowsAnImage()) << "the top prize's box shows an icon";
+  game().AnswerWithEnter();
+  for (const char* asking : {"New Game", "Exit"}) {
+    ASSERT_EQ(Probe({"act", asking}).status, 0);
+    ASSERT_TRUE(game().WaitForBoxReady()) << asking << " asks first";
+    EXPECT_TRUE(boxShowsAnImage()) << asking << "'s question shows no icon";
+    game().session().Key("Tab");  // to No
+    game().session().Key("space");
+    ASSERT_TRUE(game().WaitForNoBox());
+  }
+}
+
 TEST_F(AccessibleGame, TheKnobsActionSpinsAndTheTopPrizeBoxIsReadThenNewGameAsks) {
   Start(96, "444");
   ASSERT_EQ(Probe({"act", "Pull the arm"}).status, 0);

@@ -7,6 +7,7 @@ Run on the session bus the game uses. Every command prints its findings one per 
   at X Y                 the child at a screen point: role|name
   act NAME               run the action of the window's child named NAME
   boxes                  the texts shown in the game's other windows (its message boxes)
+  boxroles               the roles of every element in those windows, one per line
   watch NAME ACT         run ACT's action, then print NAME's text and value changes up to the
                          first value change
   bad                    what requests naming no element get: request|answer
@@ -138,6 +139,27 @@ def boxes():
         print(text)
 
 
+def roles(element, depth=0):
+    if depth > 8:
+        return
+    yield element.get_role_name()
+    for k in range(element.get_child_count()):
+        child = element.get_child_at_index(k)
+        if child is not None:
+            yield from roles(child, depth + 1)
+
+
+def boxroles():
+    def find():
+        shown = []
+        for window in windows():
+            if not is_main_window(window):
+                shown.extend(roles(window))
+        return shown or None
+    for role in wait_for(find, "a message box"):
+        print(role)
+
+
 def watch(name, action):
     element = child_named(name)
     seen = []
@@ -193,8 +215,8 @@ def serve(*names):
 
 
 def run(argv):
-    commands = {"enable": enable, "tree": tree, "act": act, "boxes": boxes, "watch": watch,
-                "bad": bad, "serve": serve, "at": lambda x, y: at(int(x), int(y))}
+    commands = {"enable": enable, "tree": tree, "act": act, "boxes": boxes, "boxroles": boxroles,
+                "watch": watch, "bad": bad, "serve": serve, "at": lambda x, y: at(int(x), int(y))}
     if len(argv) < 2 or argv[1] not in commands:
         sys.exit(__doc__)
     commands[argv[1]](*argv[2:])

@@ -108,6 +108,23 @@ TEST_F(WineAccessibleGame, OnlyTheClientAreaAnswersWithTheGamesObject) {
   }
 }
 
+// A question shows the question icon; the top prize's box shows none.
+TEST_F(WineAccessibleGame, TheQuestionsShowTheirIconAndTheTopPrizeBoxNone) {
+  Start("444");
+  ASSERT_EQ(Client({"act", "8"}).lines, std::vector<std::string>{"00000000"});
+  ASSERT_TRUE(game().WaitForBox()) << "the top prize opens its box";
+  EXPECT_EQ(Client({"boxicon"}).lines, std::vector<std::string>{"no icon"});
+  game().AnswerWithEnter();
+  for (const char* asking : {"6", "7"}) {  // New Game, Exit
+    ASSERT_EQ(Client({"act", asking}).lines, std::vector<std::string>{"00000000"});
+    ASSERT_TRUE(game().WaitForBoxReady()) << asking << " asks first";
+    EXPECT_EQ(Client({"boxicon"}).lines, std::vector<std::string>{"icon"}) << asking;
+    game().session().Key("Tab");  // to No
+    game().session().Key("space");
+    ASSERT_TRUE(game().WaitForNoBox());
+  }
+}
+
 TEST_F(WineAccessibleGame, ASpinAnnouncesTheNewReelsAndMoney) {
   Start("112");
   const CommandOutput r = Client({"watch", "8", "2", "3", "4", "5"});
