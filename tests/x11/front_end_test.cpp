@@ -29,29 +29,6 @@ class FrontEnd : public ::testing::TestWithParam<Launcher> {
   Game Start(const std::string& digits = "") { return Game({.digits = digits}, GetParam()); }
 };
 
-TEST_P(FrontEnd, WindowShapeIsTheOutlinePixelForPixel) {
-  Game game = Start();
-  EXPECT_EQ(game.session().Shape(game.window()), MachineRegion(15, 15));
-}
-
-TEST_P(FrontEnd, OutsideTheOutlineTheScreenBehindShows) {
-  Game game = Start();
-  const Region outline = MachineRegion(15, 15);
-  const auto [ox, oy] = game.Origin();
-  const auto size = outline.Bounds();
-  const int w = size.right + 10;
-  const int h = size.bottom + 10;
-  const auto pixels = game.session().Pixels(ox, oy, w, h);
-  int wrong = 0;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const bool behind = pixels[static_cast<std::size_t>(y * w + x)] == kRootColor;
-      if (behind == outline.Contains(x, y)) ++wrong;
-    }
-  }
-  EXPECT_EQ(wrong, 0) << "pixels whose visibility disagrees with the outline";
-}
-
 TEST_P(FrontEnd, FirstFrameIsThePictureRecorded) {
   Game game = Start();
   std::string program = GetParam().name;
@@ -104,13 +81,6 @@ TEST_P(FrontEnd, ExitAnsweredNoKeepsPlaying) {
   game.session().Key("space");
   ASSERT_TRUE(game.WaitForNoBox());
   EXPECT_TRUE(game.process().Running());
-}
-
-TEST_P(FrontEnd, DraggingTheWoodMovesTheWindowByThePointersMotion) {
-  Game game = Start();
-  const auto start = game.Origin();
-  game.DragFrom(kWoodAt, 43, 27);
-  EXPECT_TRUE(game.MovesBy(start, 43, 27));
 }
 
 // Input is taken in the order sent: once the later drag of the wood has moved the window by its
@@ -313,6 +283,68 @@ TEST_P(FrontEnd, TheKeyboardAlonePlaysAndEndsTheGame) {
   game.session().Key("Return");  // Yes
   EXPECT_EQ(game.process().WaitForExit(30s), 0);
 }
+
+
+// The outline cuts the window at each density: its X shape is the outline pixel for pixel, and
+// outside it the screen behind shows. Both programs at 96 dpi, the Qt one at 120 dpi too.
+struct OutlineCase {
+  Launcher program;
+  int dpi;
+};
+void PrintTo(const OutlineCase& c, std::ostream* out) {
+  *out << c.program.name << " at " << c.dpi << " dpi";
+}
+std::vector<OutlineCase> OutlineCases() {
+  std::vector<OutlineCase> cases;
+  for (const Launcher& program : FrontEnds()) cases.push_back({program, 96});
+  cases.push_back({QtProgram(), 120});
+  return cases;
+}
+
+class Outline : public ::testing::TestWithParam<OutlineCase> {
+ protected:
+  Game Start() { return Game({.dpi = GetParam().dpi}, GetParam().program); }
+  Region Expected() const {
+    const float tpp = 1440.0f / static_cast<float>(GetParam().dpi);
+    return MachineRegion(tpp, tpp);
+  }
+};
+
+TEST_P(Outline, WindowShapeIsTheOutlinePixelForPixel) {
+  Game game = Start();
+  EXPECT_EQ(game.session().Shape(game.window()), Expected());
+}
+
+TEST_P(Outline, OutsideTheOutlineTheScreenBehindShows) {
+  Game game = Start();
+  const Region outline = Expected();
+  const auto [ox, oy] = game.Origin();
+  const auto size = outline.Bounds();
+  const int w = size.right + 10;
+  const int h = size.bottom + 10;
+  // Read until it agrees: a program may show its window a moment before its last paint.
+  int wrong = 0;
+  game.session().WaitUntil(
+      [&] {
+        const auto pixels = game.session().Pixels(ox, oy, w, h);
+        wrong = 0;
+        for (int y = 0; y < h; ++y) {
+          for (int x = 0; x < w; ++x) {
+            const bool behind = pixels[static_cast<std::size_t>(y * w + x)] == kRootColor;
+            if (behind == outline.Contains(x, y)) ++wrong;
+          }
+        }
+        return wrong == 0;
+      },
+      10s);
+  EXPECT_EQ(wrong, 0) << "pixels whose visibility disagrees with the outline";
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, Outline, ::testing::ValuesIn(OutlineCases()),
+                         [](const auto& test) {
+                           return test.param.program.name + "_" + std::to_string(test.param.dpi) +
+                                  "dpi";
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Program, FrontEnd, ::testing::ValuesIn(FrontEnds()),
                          [](const auto& test) { return test.param.name; });

@@ -1,5 +1,6 @@
 // The Qt program under Xvfb, driven by real input events and read back from the screen: what
-// only it does (other densities, a window manager, the cursor), beside front_end_test.cpp.
+// only it does (other densities' first frames, a window manager, the cursor), beside
+// front_end_test.cpp.
 #include <gtest/gtest.h>
 
 #include "tests/region_printer.h"
@@ -20,35 +21,6 @@ namespace drel::xtest {
 namespace {
 
 using namespace std::chrono_literals;
-
-class GameAtDensity : public ::testing::TestWithParam<int> {};
-
-TEST_P(GameAtDensity, WindowShapeIsTheOutlinePixelForPixel) {
-  Game game({.dpi = GetParam()});
-  const float tpp = 1440.0f / static_cast<float>(GetParam());
-  EXPECT_EQ(game.session().Shape(game.window()), MachineRegion(tpp, tpp));
-}
-
-TEST_P(GameAtDensity, OutsideTheOutlineTheScreenBehindShows) {
-  Game game({.dpi = GetParam()});
-  const float tpp = 1440.0f / static_cast<float>(GetParam());
-  const Region outline = MachineRegion(tpp, tpp);
-  const auto [ox, oy] = game.Origin();
-  const auto size = outline.Bounds();
-  const auto pixels = game.session().Pixels(ox, oy, size.right + 10, size.bottom + 10);
-  const int w = size.right + 10;
-  int wrong = 0;
-  for (int y = 0; y < size.bottom + 10; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const bool behind = pixels[static_cast<std::size_t>(y * w + x)] == kRootColor;
-      if (behind == outline.Contains(x, y)) ++wrong;
-    }
-  }
-  EXPECT_EQ(wrong, 0) << "pixels whose visibility disagrees with the outline";
-}
-
-// 96 dpi is FrontEnd's, for both programs.
-INSTANTIATE_TEST_SUITE_P(Dpi, GameAtDensity, ::testing::Values(120));
 
 // Start-up may be made faster, never different: the first frame stays as recorded.
 class FirstFrame : public ::testing::TestWithParam<int> {};
@@ -96,20 +68,6 @@ TEST(GameWindow, HandCursorOverTheKnobArrowElsewhere) {
     EXPECT_TRUE(game.session().WaitUntil([&] { return !isHand(); })) << x << "," << y;
   }
 }
-
-class GameDrag : public ::testing::TestWithParam<bool> {};
-
-TEST_P(GameDrag, DraggingTheWoodMovesTheWindowByThePointersMotion) {
-  Game game({.windowManager = GetParam()});
-  const auto start = game.Origin();
-  game.DragFrom(kWoodAt, 43, 27);
-  EXPECT_TRUE(game.MovesBy(start, 43, 27));
-}
-
-// Without a manager it is FrontEnd's, for both programs.
-INSTANTIATE_TEST_SUITE_P(WindowManager, GameDrag, ::testing::Values(true), [](const auto& test) {
-  return test.param ? "WithManager" : "WithoutManager";
-});
 
 TEST(GameWindow, ClosedByTheWindowManagerTheProgramEnds) {
   Game game({.windowManager = true});

@@ -179,6 +179,13 @@ TEST_P(Mouse, TwoButtonsOnNewGameThenTheBoxLeaveTheWindowPlayable) {
   EXPECT_TRUE(game->WaitForBox()) << "Exit asks";
 }
 
+TEST_P(Mouse, DraggingTheWoodMovesTheWindowByThePointersMotion) {
+  Start();
+  const auto start = game->Origin();
+  game->DragFrom(kWoodAt, 43, 27);
+  EXPECT_TRUE(game->MovesBy(start, 43, 27));
+}
+
 TEST_P(Mouse, RightAndMiddleDragsStopAtTheRelease) {
   Start();
   for (int button : {3, 2}) {
