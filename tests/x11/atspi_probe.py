@@ -128,14 +128,19 @@ def texts(element, depth=0):
             yield from texts(child, depth + 1)
 
 
-def boxes():
+def in_boxes(collect):
+    """What collect finds in each of the game's windows but its main one, once there is one."""
     def find():
         shown = []
         for window in windows():
             if not is_main_window(window):
-                shown.extend(texts(window))
+                shown.extend(collect(window))
         return shown or None
-    for text in wait_for(find, "a message box"):
+    return wait_for(find, "a message box")
+
+
+def boxes():
+    for text in in_boxes(texts):
         print(text)
 
 
@@ -150,13 +155,7 @@ def roles(element, depth=0):
 
 
 def boxroles():
-    def find():
-        shown = []
-        for window in windows():
-            if not is_main_window(window):
-                shown.extend(roles(window))
-        return shown or None
-    for role in wait_for(find, "a message box"):
+    for role in in_boxes(roles):
         print(role)
 
 

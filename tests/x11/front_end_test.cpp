@@ -24,6 +24,19 @@ using testing::CentreOf;
 constexpr std::size_t kArm = ControlNumber("lblArm"), kNewGame = ControlNumber("Command1"),
                       kExit = ControlNumber("Command2");
 
+// Input is taken in the order sent, so the first box to open after a click on a control shows
+// what the input before it did: the top prize's box has no title, the questions "Drel".
+::testing::AssertionResult FirstBoxAfterAClickIsTitled(Game& game, std::size_t control,
+                                                       const std::string& title) {
+  game.ClickAt(CentreOf(control));
+  const auto box = game.WaitForBox();
+  if (!box) return ::testing::AssertionFailure() << "no box opened";
+  if (box->title != title) {
+    return ::testing::AssertionFailure() << "the first box is titled \"" << box->title << "\"";
+  }
+  return ::testing::AssertionSuccess();
+}
+
 class FrontEnd : public ::testing::TestWithParam<Launcher> {
  protected:
   Game Start(const std::string& digits = "") { return Game({.digits = digits}, GetParam()); }
@@ -50,10 +63,7 @@ TEST_P(FrontEnd, ThreeOfAKindOpensTheTopPrizeBoxAndAPairChangesTheReels) {
   EXPECT_TRUE(game.session().WaitUntil([&] { return game.Snapshot() != afterTopPrize; }))
       << "the pair's spin changed no pixel";
   // Exit's question, titled, is the first box after the pair's spin.
-  game.ClickAt(CentreOf(kExit));
-  const auto question = game.WaitForBox();
-  ASSERT_TRUE(question) << "Exit asked nothing";
-  EXPECT_EQ(question->title, "Drel") << "the pair opened a box";
+  EXPECT_TRUE(FirstBoxAfterAClickIsTitled(game, kExit, "Drel")) << "the pair opened a box";
 }
 
 TEST_P(FrontEnd, NewGameAnsweredYesShowsTheStartPictureAgain) {
@@ -104,10 +114,8 @@ TEST_P(FrontEnd, APressReleasedOutsideTheWindowEndsThere) {
   game.session().Press(1);
   game.session().MoveTo(ox + game.Width() + 100, oy + game.Height() + 100);
   game.session().Release(1);
-  game.ClickAt(CentreOf(kArm));
-  const auto box = game.WaitForBox();
-  ASSERT_TRUE(box) << "the knob click went to New Game, still pressed";
-  EXPECT_EQ(box->title, "") << "the box is the top prize's, not New Game's question";
+  EXPECT_TRUE(FirstBoxAfterAClickIsTitled(game, kArm, ""))
+      << "the knob's click went to New Game, still pressed";
 }
 
 // A box belongs to the window: while it is open, a click on the knob beside it spins nothing.
@@ -157,7 +165,7 @@ TEST_P(FrontEnd, TheSideButtonsDoNothing) {
     game.session().Click(start.first + knob.x, start.second + knob.y, button);
   }
   game.ClickAt(exit);
-  auto box = game.WaitForBoxReady();
+  const auto box = game.WaitForBoxReady();
   ASSERT_TRUE(box) << "Exit asked nothing";
   EXPECT_EQ(box->title, "Drel") << "a side button spun the reels";
   EXPECT_EQ(game.Origin(), start) << "a side button moved the window";
@@ -168,10 +176,8 @@ TEST_P(FrontEnd, TheSideButtonsDoNothing) {
   for (int button : {8, 9}) {
     game.session().Click(start.first + newGame.x, start.second + newGame.y, button);
   }
-  game.ClickAt(knob);
-  box = game.WaitForBox();
-  ASSERT_TRUE(box) << "the knob spun nothing";
-  EXPECT_EQ(box->title, "") << "a side button on New Game asked its question";
+  EXPECT_TRUE(FirstBoxAfterAClickIsTitled(game, kArm, ""))
+      << "a side button on New Game asked its question";
 }
 
 // The window hears of no motion while a box is open: when the box closes over the knob, the hand
@@ -196,23 +202,21 @@ TEST_P(FrontEnd, APressMadeWhileAButtonIsHeldOutsideIsReleasedAndTheKnobSpinsAtO
   const MousePoint outside{60, 240};
   ASSERT_FALSE(MachineRegion(15, 15).Contains(outside.x, outside.y));
   const auto [ox, oy] = game.Origin();
-  const MousePoint newGame = CentreOf(kNewGame), knob = CentreOf(kArm);
+  const MousePoint newGame = CentreOf(kNewGame);
   game.session().MoveTo(ox + outside.x, oy + outside.y);
   game.session().Press(3);
   game.session().MoveTo(ox + newGame.x, oy + newGame.y);
   game.session().Press(1);
   game.session().Release(1);
-  auto box = game.WaitForBoxReady();
+  const auto box = game.WaitForBoxReady();
   ASSERT_TRUE(box) << "the release on New Game asked nothing";
   EXPECT_EQ(box->title, "Drel");
   game.session().Key("Tab");  // to No
   game.session().Key("space");
   ASSERT_TRUE(game.WaitForNoBox());
   game.session().Release(3);
-  game.ClickAt(knob);
-  box = game.WaitForBox();
-  ASSERT_TRUE(box) << "the first click on the knob spun nothing";
-  EXPECT_EQ(box->title, "") << "the box is the top prize's";
+  EXPECT_TRUE(FirstBoxAfterAClickIsTitled(game, kArm, ""))
+      << "the first click on the knob did not spin";
 }
 
 // The pixels of the focus mark on a control at 96 dpi, from the core: a canvas that keeps the
@@ -283,7 +287,6 @@ TEST_P(FrontEnd, TheKeyboardAlonePlaysAndEndsTheGame) {
   game.session().Key("Return");  // Yes
   EXPECT_EQ(game.process().WaitForExit(30s), 0);
 }
-
 
 // The outline cuts the window at each density: its X shape is the outline pixel for pixel, and
 // outside it the screen behind shows. Both programs at 96 dpi, the Qt one at 120 dpi too.
