@@ -114,12 +114,12 @@ void Button::Paint(Canvas& canvas, int originX, int originY, const Density& dens
   const auto px = [&density](int twips) { return density.PixelsX(twips); };
   const auto py = [&density](int twips) { return density.PixelsY(twips); };
   const PixelRect area{originX, originY, originX + px(width_), originY + py(height_)};
-  canvas.FillRect(area, ResolveColor(kBackColor));
+  canvas.FillRect(area, canvas.Resolve(kBackColor));
   for (std::size_t k = 0; k < kLines.size(); ++k) {
     const auto& line = kLines[k];
     canvas.FillRect(PenLine(originX + px(line.x1), originY + py(line.y1), originX + px(line.x2),
                             originY + py(line.y2), 1),
-                    ResolveColor(lines_[k]));
+                    canvas.Resolve(lines_[k]));
   }
   const PixelRect label{originX + px(kLabel1.left), originY + py(kLabel1.top),
                         originX + px(kLabel1.left + kLabel1.width),
@@ -127,7 +127,7 @@ void Button::Paint(Canvas& canvas, int originX, int originY, const Density& dens
   const PixelRect clip{label.left, label.top, std::min(label.right, area.right),
                        std::min(label.bottom, area.bottom)};
   canvas.DrawText(label, clip, label1Caption_, TextFontAt(kLabel1Font, density.Y()),
-                  ResolveColor(kLabel1Color), Alignment::Center);
+                  canvas.Resolve(kLabel1Color), Alignment::Center);
 }
 
 }  // namespace drel

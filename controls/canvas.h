@@ -3,6 +3,7 @@
 // corner.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -72,6 +73,14 @@ class Canvas {
                         const TextFont& font, Rgb color, Alignment alignment) = 0;
   // Unscaled, its top-left corner at (x, y), clipped to clip.
   virtual void DrawPicture(Picture picture, int x, int y, const PixelRect& clip) = 0;
+  // What a system colour's index shows on this platform: the user's colour scheme where the
+  // platform has one, the classic Windows scheme elsewhere.
+  virtual Rgb SystemColor(std::uint32_t index) const { return ClassicSystemColor(index); }
+
+  // A colour of the program's encoding as this canvas shows it.
+  Rgb Resolve(OleColor color) const {
+    return IsSystemColor(color) ? SystemColor(SystemColorIndex(color)) : ResolveColor(color);
+  }
 };
 
 }  // namespace drel

@@ -1,4 +1,4 @@
-// The classic Windows colour scheme, the one table of system colours the program uses.
+// The classic Windows colour scheme: the system colours where a platform has none of its own.
 #include "controls/color.h"
 
 #include <array>
@@ -42,11 +42,12 @@ constexpr std::array<Rgb, 31> kClassicScheme = {{
 
 }  // namespace
 
+Rgb ClassicSystemColor(std::uint32_t index) {
+  return index < kClassicScheme.size() ? kClassicScheme[index] : Rgb{};
+}
+
 Rgb ResolveColor(OleColor color) {
-  if ((color & 0x80000000u) != 0) {
-    const auto index = color & 0xFFu;
-    return index < kClassicScheme.size() ? kClassicScheme[index] : Rgb{};
-  }
+  if (IsSystemColor(color)) return ClassicSystemColor(SystemColorIndex(color));
   return {static_cast<std::uint8_t>(color & 0xFF), static_cast<std::uint8_t>((color >> 8) & 0xFF),
           static_cast<std::uint8_t>((color >> 16) & 0xFF)};
 }

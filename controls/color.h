@@ -22,6 +22,17 @@ inline constexpr OleColor k3dDarkShadow = 0x80000015;     // COLOR_3DDKSHADOW
 inline constexpr OleColor k3dLight = 0x80000016;          // COLOR_3DLIGHT
 }  // namespace syscolor
 
+constexpr bool IsSystemColor(OleColor color) {
+  return (color & 0x80000000u) != 0;
+}
+constexpr std::uint32_t SystemColorIndex(OleColor color) {
+  return color & 0xFFu;
+}
+
+// A system colour by its index in the classic Windows scheme: what the program shows where the
+// platform has no system colours of its own (Linux). Black for an index the scheme lacks.
+Rgb ClassicSystemColor(std::uint32_t index);
+
 // Direct colours as they are; system colours from the classic Windows scheme.
 Rgb ResolveColor(OleColor color);
 

@@ -496,6 +496,55 @@ TEST(FormPaint, OrderIsBackgroundTitleReelsLinesPanelMoneyArmThenButtons) {
   EXPECT_EQ(c.back().rfind("text 'Exit'", 0), 0u) << "the buttons are painted last";
 }
 
+// A platform with a colour scheme of its own: index n shows as (n * 10, 1, 2).
+class SchemeCanvas : public RecordingCanvas {
+ public:
+  Rgb SystemColor(std::uint32_t index) const override {
+    return {static_cast<std::uint8_t>(index * 10), 1, 2};
+  }
+};
+
+TEST(FormPaint, SystemColoursAreThePlatformsAndDirectColoursStay) {
+  FormFixture f;
+  SchemeCanvas canvas;
+  f.form->Paint(canvas);
+  const auto has = [&](const std::string& prefix) {
+    return std::any_of(canvas.calls.begin(), canvas.calls.end(),
+                       [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
+  };
+  for (const char* call : {
+           "fill 0,0,273,272 128/64/0",       // the window: direct
+           "fill 244,96,245,180 150/1/2",     // Line1: button face
+           "fill 79,166,81,234 140/1/2",      // Line2: highlight text
+           "fill 80,233,234,235 160/1/2",     // Line4: button shadow
+           "fill 80,94,127,159 192/192/192",  // a reel's face: direct, light grey
+           "fill 80,94,126,95 160/1/2",       // its outer top: button shadow
+           "fill 80,158,127,159 200/1/2",     // its outer bottom: button highlight
+           "fill 81,95,125,96 210/1/2",       // its inner top: 3-D dark shadow
+           "fill 125,95,126,158 220/1/2",     // its inner right: 3-D light
+           "text 'DREL' ",                    // checked below
+           "fill 82,168,235,233 96/48/4",     // the panel: direct
+           "fill 158,196,159,228 90/1/2",     // Exit's raised bevel: caption text
+           "fill 230,196,231,228 160/1/2",    // and button shadow
+       }) {
+    EXPECT_TRUE(has(call)) << call;
+  }
+  const auto text = [&](const std::string& caption) {
+    return *std::find_if(canvas.calls.begin(), canvas.calls.end(), [&](const std::string& c) {
+      return c.rfind("text '" + caption + "'", 0) == 0;
+    });
+  };
+  EXPECT_NE(text("DREL").find(" 200/1/2 "), std::string::npos) << "button highlight";
+  EXPECT_NE(text("Money:").find(" 140/1/2 "), std::string::npos) << "highlight text";
+  // The classic scheme's colours that no direct colour of the design has.
+  for (const char* classic : {" 255/255/255", " 128/128/128", " 0/0/0"}) {
+    EXPECT_FALSE(
+        std::any_of(canvas.calls.begin(), canvas.calls.end(),
+                    [&](const std::string& c) { return c.find(classic) != std::string::npos; }))
+        << "a classic colour drawn:" << classic;
+  }
+}
+
 TEST(FormPaint, ReelsHaveASunkenBorderAndCentredText) {
   FormFixture f;
   RecordingCanvas canvas;

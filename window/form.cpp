@@ -77,10 +77,10 @@ PixelRect Inset(const PixelRect& r, int by) {
 // ring outside a dark-shadow/light ring. The bottom and right strips own the corners they share.
 void PaintSunkenEdge(Canvas& canvas, const PixelRect& r) {
   const auto ring = [&canvas](const PixelRect& o, OleColor topLeft, OleColor bottomRight) {
-    canvas.FillRect({o.left, o.top, o.right - 1, o.top + 1}, ResolveColor(topLeft));
-    canvas.FillRect({o.left, o.top, o.left + 1, o.bottom - 1}, ResolveColor(topLeft));
-    canvas.FillRect({o.left, o.bottom - 1, o.right, o.bottom}, ResolveColor(bottomRight));
-    canvas.FillRect({o.right - 1, o.top, o.right, o.bottom}, ResolveColor(bottomRight));
+    canvas.FillRect({o.left, o.top, o.right - 1, o.top + 1}, canvas.Resolve(topLeft));
+    canvas.FillRect({o.left, o.top, o.left + 1, o.bottom - 1}, canvas.Resolve(topLeft));
+    canvas.FillRect({o.left, o.bottom - 1, o.right, o.bottom}, canvas.Resolve(bottomRight));
+    canvas.FillRect({o.right - 1, o.top, o.right, o.bottom}, canvas.Resolve(bottomRight));
   };
   ring(r, syscolor::kButtonShadow, syscolor::kButtonHighlight);
   ring(Inset(r, 1), syscolor::k3dDarkShadow, syscolor::k3dLight);
@@ -329,7 +329,7 @@ void ShapedForm::ShowCursor(Cursor cursor) {
 
 void ShapedForm::Paint(Canvas& canvas) const {
   const PixelRect window{0, 0, pixelWidth_, pixelHeight_};
-  canvas.FillRect(window, ResolveColor(kForm.backColor));
+  canvas.FillRect(window, canvas.Resolve(kForm.backColor));
   canvas.DrawPicture(Picture::Wood, 0, 0, window);
   // Back to front; the buttons' own surfaces come last.
   for (std::size_t number = kControls.size(); number >= 1; --number) {
@@ -356,10 +356,10 @@ void ShapedForm::PaintControl(Canvas& canvas, std::size_t number) const {
       canvas.DrawPicture(d.picture, rect.left, rect.top, rect);
       break;
     case Kind::FilledRect:
-      canvas.FillRect(rect, ResolveColor(d.lineColor));
+      canvas.FillRect(rect, canvas.Resolve(d.lineColor));
       break;
     case Kind::Line:
-      canvas.FillRect(rect, ResolveColor(d.lineColor));
+      canvas.FillRect(rect, canvas.Resolve(d.lineColor));
       break;
     case Kind::BevelButton:
       break;
@@ -369,14 +369,14 @@ void ShapedForm::PaintControl(Canvas& canvas, std::size_t number) const {
 void ShapedForm::PaintLabel(Canvas& canvas, const ControlDesign& d, const PixelRect& rect,
                             const std::string& caption) const {
   if (d.font.face.empty()) return;  // lblArm: a hotspot that draws nothing
-  if (d.opaque) canvas.FillRect(rect, ResolveColor(d.backColor));
+  if (d.opaque) canvas.FillRect(rect, canvas.Resolve(d.backColor));
   PixelRect textArea = rect;
   if (d.border == Border::FixedSingle3d) {
     PaintSunkenEdge(canvas, rect);
     textArea = Inset(rect, 2);
   }
   canvas.DrawText(textArea, textArea, caption, TextFontAt(d.font, density_.Y()),
-                  ResolveColor(d.foreColor), d.alignment);
+                  canvas.Resolve(d.foreColor), d.alignment);
 }
 
 }  // namespace drel

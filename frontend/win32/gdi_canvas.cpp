@@ -76,6 +76,11 @@ void GdiCanvas::DrawText(const PixelRect& box, const PixelRect& clip, std::strin
   RestoreDC(dc_, saved);
 }
 
+Rgb GdiCanvas::SystemColor(std::uint32_t index) const {
+  const COLORREF color = GetSysColor(static_cast<int>(index));
+  return {GetRValue(color), GetGValue(color), GetBValue(color)};
+}
+
 void GdiCanvas::DrawPicture(Picture picture, int x, int y, const PixelRect& clip) {
   const Pictures::Bitmap& bitmap = pictures_.Of(picture);
   if (bitmap.info == nullptr) return;

@@ -33,6 +33,8 @@ class GdiCanvas : public Canvas {
   void DrawText(const PixelRect& box, const PixelRect& clip, std::string_view text,
                 const TextFont& font, Rgb color, Alignment alignment) override;
   void DrawPicture(Picture picture, int x, int y, const PixelRect& clip) override;
+  // The user's colour scheme, read at each paint.
+  Rgb SystemColor(std::uint32_t index) const override;
 
  private:
   HDC dc_;

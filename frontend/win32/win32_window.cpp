@@ -184,6 +184,11 @@ LRESULT Win32Window::Handle(UINT message, WPARAM w, LPARAM l) {
       return 0;
     case WM_ERASEBKGND:
       return 1;  // the paint covers every pixel
+    case WM_SYSCOLORCHANGE:
+    case WM_THEMECHANGED:
+      // The user's colours changed: the lines and labels drawn in system colours follow.
+      InvalidateRect(window_, nullptr, FALSE);
+      return 0;
     case WM_LBUTTONDOWN:
       MouseDown(MouseButton::Left, w, l);
       return 0;
