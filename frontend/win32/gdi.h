@@ -1,9 +1,11 @@
-// Owning handles for the GDI objects the Windows front end creates, and the region API on the
-// real region functions.
+// Owning handles for the GDI objects, icons and cursors the Windows front end creates, and the
+// region API on the real region functions.
 #pragma once
 
 #include "frontend/win32/windows_api.h"
 
+#include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "window/front_end.h"
@@ -39,6 +41,17 @@ class GdiObject {
   }
   Handle handle_ = nullptr;
 };
+
+// An icon or a cursor loaded at a size of the program's choosing, which makes it the program's
+// own: destroyed when this goes away.
+struct IconDestroyer {
+  void operator()(HICON icon) const { DestroyIcon(icon); }
+};
+struct CursorDestroyer {
+  void operator()(HCURSOR cursor) const { DestroyCursor(cursor); }
+};
+using OwnedIcon = std::unique_ptr<std::remove_pointer_t<HICON>, IconDestroyer>;
+using OwnedCursor = std::unique_ptr<std::remove_pointer_t<HCURSOR>, CursorDestroyer>;
 
 // BuildMachineRegion's API on gdi32: a shape going out of scope is its DeleteObject.
 struct GdiRegionApi {

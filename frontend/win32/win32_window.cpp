@@ -100,6 +100,15 @@ class QuestionHook {
   HHOOK hook_;
 };
 
+// The hand cursor and the window's icon are drawn 32 x 32, and shown so at every density, as
+// the pictures are: loaded by their ids alone, a dpi-aware program would get them stretched to
+// the system's size (48 px at 144 dpi).
+constexpr int kArtworkSize = 32;
+
+HANDLE LoadAtOwnSize(HINSTANCE instance, int id, UINT type) {
+  return LoadImageA(instance, MAKEINTRESOURCEA(id), type, kArtworkSize, kArtworkSize, 0);
+}
+
 int ScreenDpi(int axis) {
   const HDC screen = GetDC(nullptr);
   const int dpi = GetDeviceCaps(screen, axis);
@@ -112,14 +121,15 @@ int ScreenDpi(int axis) {
 Win32Window::Win32Window(HINSTANCE instance, RandomValues random)
     : instance_(instance),
       pictures_(instance),
-      hand_(LoadCursorA(instance, MAKEINTRESOURCEA(kHandCursorId))),
+      icon_(static_cast<HICON>(LoadAtOwnSize(instance, kIconId, IMAGE_ICON))),
+      hand_(static_cast<HCURSOR>(LoadAtOwnSize(instance, kHandCursorId, IMAGE_CURSOR))),
       arrow_(LoadCursorA(nullptr, MAKEINTRESOURCEA(32512))),  // IDC_ARROW
       cursor_(arrow_) {
   WNDCLASSEXA windowClass{};
   windowClass.cbSize = sizeof windowClass;
   windowClass.lpfnWndProc = &Procedure;
   windowClass.hInstance = instance;
-  windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(kIconId));
+  windowClass.hIcon = icon_.get();
   windowClass.hIconSm = windowClass.hIcon;
   windowClass.hCursor = nullptr;  // chosen per control on WM_SETCURSOR
   windowClass.lpszClassName = kClassName;
@@ -137,6 +147,8 @@ Win32Window::Win32Window(HINSTANCE instance, RandomValues random)
 Win32Window::~Win32Window() {
   ReleaseAccessibleObject();
   if (window_ != nullptr) DestroyWindow(window_);
+  // The class names this window's icon, which goes with it.
+  UnregisterClassA(kClassName, instance_);
 }
 
 LRESULT Win32Window::AccessibleObject(WPARAM w, LPARAM l) {
@@ -371,7 +383,7 @@ void Win32Window::StartSystemMove() {
 }
 
 void Win32Window::SetCursor(Cursor cursor) {
-  cursor_ = cursor == Cursor::Hand ? hand_ : arrow_;
+  cursor_ = cursor == Cursor::Hand ? hand_.get() : arrow_;
   ::SetCursor(cursor_);
 }
 

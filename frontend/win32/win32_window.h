@@ -56,7 +56,8 @@ class Win32Window final : private FormPlatform {
   HINSTANCE instance_;
   HWND window_ = nullptr;
   Pictures pictures_;
-  HCURSOR hand_;
+  OwnedIcon icon_;
+  OwnedCursor hand_;
   HCURSOR arrow_;
   HCURSOR cursor_;
   std::unique_ptr<ShapedForm> form_;

@@ -8,11 +8,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "controls/focus_mark.h"
 #include "frontend/null/recording_platform.h"
 #include "tests/x11/first_frame.h"
 #include "tests/x11/game_fixture.h"
+#include "tests/x11/window_icon.h"
 #include "window/form.h"
 #include "window/outline.h"
 
@@ -351,6 +356,68 @@ INSTANTIATE_TEST_SUITE_P(Programs, Outline, ::testing::ValuesIn(OutlineCases()),
 
 INSTANTIATE_TEST_SUITE_P(Program, FrontEnd, ::testing::ValuesIn(FrontEnds()),
                          [](const auto& test) { return test.param.name; });
+
+// A program at a density above 96 dpi, as its players set it: Xft.dpi, or Wine's screen setting.
+struct AtDensity {
+  Launcher launcher;
+  int dpi;
+};
+
+inline void PrintTo(const AtDensity& at, std::ostream* out) {
+  *out << at.launcher.name << " at " << at.dpi << " dpi";
+}
+
+std::vector<AtDensity> FrontEndsAt(int dpi) {
+  std::vector<AtDensity> all;
+  for (Launcher launcher : FrontEnds()) {
+#ifdef DREL_WINDOWS_SCRIPTED
+    if (launcher.name == "Wine") {
+      launcher.settings = {std::string("WINEPREFIX=") +
+                               (dpi == 144 ? DREL_WINEPREFIX_144DPI : DREL_WINEPREFIX_192DPI),
+                           "WINEDEBUG=-all"};
+    }
+#endif
+    all.push_back({launcher, dpi});
+  }
+  return all;
+}
+
+class FrontEndAtDensity : public ::testing::TestWithParam<AtDensity> {};
+
+// The hand and the window's icon are pictures too: they keep their own 32 x 32 pixels while the
+// layout scales, the hand's hot spot at (16, 14) on the knob.
+TEST_P(FrontEndAtDensity, TheHandAndTheWindowsIconKeepTheirOwn32Pixels) {
+  const int dpi = GetParam().dpi;
+  Game game({.dpi = dpi}, GetParam().launcher);
+  const auto [ox, oy] = game.Origin();
+  const auto same = [](const XSession::PointerShape& a, const XSession::PointerShape& b) {
+    return a.width == b.width && a.height == b.height && a.xhot == b.xhot && a.yhot == b.yhot;
+  };
+  // The arrow shows over the wood; over the knob, whatever shows instead.
+  const MousePoint wood = CentreOf(ControlNumber("Label6"), game.tpp());
+  game.session().MoveTo(ox + wood.x, oy + wood.y - 30);
+  game.session().Sync();
+  const XSession::PointerShape arrow = game.session().CurrentCursor();
+  const MousePoint knob = CentreOf(kArm, game.tpp());
+  game.session().MoveTo(ox + knob.x, oy + knob.y);
+  XSession::PointerShape shown{};
+  ASSERT_TRUE(game.session().WaitUntil([&] {
+    shown = game.session().CurrentCursor();
+    return !same(shown, arrow);
+  })) << "the cursor over the knob is the arrow";
+  EXPECT_EQ(shown.width, 32);
+  EXPECT_EQ(shown.height, 32);
+  EXPECT_EQ(std::pair(shown.xhot, shown.yhot), std::pair(16, 14));
+  const auto icon = Icon32(game.session().display(), game.window());
+  ASSERT_TRUE(icon) << "no 32-pixel icon";
+  EXPECT_EQ(IconPixelsUnlikeTheFile(*icon, ScreenInverting::Ignored), 0)
+      << "icon pixels that differ from drel.ico";
+}
+
+INSTANTIATE_TEST_SUITE_P(At144dpi, FrontEndAtDensity, ::testing::ValuesIn(FrontEndsAt(144)),
+                         [](const auto& test) { return test.param.launcher.name; });
+INSTANTIATE_TEST_SUITE_P(At192dpi, FrontEndAtDensity, ::testing::ValuesIn(FrontEndsAt(192)),
+                         [](const auto& test) { return test.param.launcher.name; });
 
 }  // namespace
 }  // namespace drel::xtest

@@ -33,8 +33,14 @@ inline std::optional<std::vector<unsigned long>> Icon32(::Display* d, ::Window w
   return icon;
 }
 
+// Where the icon file combines its colour with the screen by exclusive or, a 32-bit icon cannot
+// follow it: the toolkit's reading (ReadIconFile) makes a faint shadow there, Wine's leaves the
+// pixel clear. A comparison across toolkits leaves those pixels out.
+enum class ScreenInverting { Compared, Ignored };
+
 // How many of the icon's pixels differ from the program's icon file, or -1 when the sizes differ.
-inline int IconPixelsUnlikeTheFile(const std::vector<unsigned long>& icon) {
+inline int IconPixelsUnlikeTheFile(const std::vector<unsigned long>& icon,
+                                   ScreenInverting inverting = ScreenInverting::Compared) {
   std::ifstream file(DREL_ASSETS_DIR "/drel.ico", std::ios::binary);
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
                                         std::istreambuf_iterator<char>());
@@ -47,6 +53,9 @@ inline int IconPixelsUnlikeTheFile(const std::vector<unsigned long>& icon) {
                                (static_cast<unsigned long>(p[0]) << 16) |
                                (static_cast<unsigned long>(p[1]) << 8) | p[2];
     const unsigned long got = icon[k] & 0xFFFFFFFF;
+    // ReadIconFile's mark of a pixel that inverts the screen: black at alpha 96.
+    const bool invertsTheScreen = want == 0x60000000;
+    if (invertsTheScreen && inverting == ScreenInverting::Ignored) continue;
     // Where the icon is fully transparent its colour is nobody's business.
     if (want >> 24 == 0 ? got >> 24 != 0 : got != want) ++differing;
   }
