@@ -97,22 +97,40 @@ header() {
 
 archive() {
   local zip=$1 version=$2
-  # Exactly the three files, the program as built, Windows text files, one date.
-  [ "$(unzip -Z1 "$zip" | tr '\n' ' ')" = "Drel.exe README.txt LICENSE.txt " ] ||
+  # Exactly the four files, the program as built, Windows text files, one date.
+  [ "$(unzip -Z1 "$zip" | tr '\n' ' ')" = "Drel.exe README.txt LICENSE.txt THIRD-PARTY-NOTICES.txt " ] ||
     fail "archive holds: $(unzip -Z1 "$zip" | tr '\n' ' ')"
   unzip -p "$zip" Drel.exe | cmp -s - "$exe" || fail "the archive's Drel.exe is not the built one"
   local text lines crlf
-  for text in README.txt LICENSE.txt; do
+  for text in README.txt LICENSE.txt THIRD-PARTY-NOTICES.txt; do
     lines=$(unzip -p "$zip" "$text" | grep -c '')
     crlf=$(unzip -p "$zip" "$text" | grep -c $'\r$' || true)
     [ "$lines" -gt 0 ] && [ "$lines" = "$crlf" ] || fail "$text: $crlf of $lines lines end in CRLF"
   done
   unzip -p "$zip" README.txt | grep -qF "Drel $version for Windows" || fail "README.txt names no version $version"
   unzip -p "$zip" LICENSE.txt | grep -q '^MIT License' || fail "LICENSE.txt"
+  # The statically linked runtimes' licences, each by a line of its own text; the read-me
+  # points to them, and tells what an unsigned download meets on the first start.
+  local notices notice
+  notices=$(unzip -p "$zip" THIRD-PARTY-NOTICES.txt | tr -d '\r')
+  for notice in \
+    'The MinGW-w64 runtime' 'The right to distribute this software or to use it for any' \
+    'winpthreads' 'Permission is hereby granted, free of charge, to any person obtaining' \
+    'GCC RUNTIME LIBRARY EXCEPTION' 'Version 3.1, 31 March 2009' \
+    'You have permission to propagate a work of Target Code formed by'; do
+    grep -qF -- "$notice" <<<"$notices" ||
+      fail "THIRD-PARTY-NOTICES.txt lacks: $notice"
+  done
+  local readme
+  readme=$(unzip -p "$zip" README.txt | tr -d '\r' | tr '\n' ' ')
+  for notice in 'THIRD-PARTY-NOTICES.txt' 'needs Windows Vista or later' 'is not signed' \
+    'SmartScreen' '"More info", then "Run anyway"'; do
+    grep -qF -- "$notice" <<<"$readme" || fail "README.txt says nothing of: $notice"
+  done
   local dates
   dates=$(unzip -Z -T "$zip" | awk '/^-/ {print $7}' | sort -u)
   [ "$(wc -l <<<"$dates")" = 1 ] || fail "entries dated: $dates"
-  echo "archive $(basename "$zip"): Drel.exe, README.txt, LICENSE.txt, all dated $dates"
+  echo "archive $(basename "$zip"): Drel.exe, README.txt, LICENSE.txt, THIRD-PARTY-NOTICES.txt, all dated $dates"
 }
 
 case $part in
