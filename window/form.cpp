@@ -341,7 +341,7 @@ void ShapedForm::Paint(Canvas& canvas) const {
     ButtonAt(number)->Paint(canvas, r.left, r.top, density_);
   }
   if (focusMarkShown_ && focused_ != 0) {
-    PaintFocusRect(canvas, FocusRing(focused_), ResolveColor(kFocusMarkColor));
+    PaintFocusRect(canvas, FocusRing(focused_), canvas.Resolve(kFocusMarkColor));
   }
 }
 
