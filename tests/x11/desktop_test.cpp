@@ -98,7 +98,7 @@ TEST_F(KWinX11, AClickOutsideTheOutlineReachesTheDesktopAndOneInsideDoesNot) {
 
 TEST_F(KWinX11, DraggingTheWoodMovesTheWindowByThePointersMotion) {
   const auto start = game_.Origin();
-  game_.DragFrom(kWoodAt, 43, 27);
+  game_.DragWatching(kWoodAt, 43, 27);
   EXPECT_TRUE(game_.MovesBy(start, 43, 27));
 }
 

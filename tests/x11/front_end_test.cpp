@@ -104,7 +104,7 @@ TEST_P(FrontEnd, APressOnTheTitleMovesNothing) {
   Game game = Start();
   const auto start = game.Origin();
   game.DragFrom(kTitleAt, 70, 60);
-  game.DragFrom(kWoodAt, 5, 3);
+  game.DragWatching(kWoodAt, 5, 3);
   EXPECT_TRUE(game.MovesBy(start, 5, 3)) << "the press on the title moved the window";
   EXPECT_TRUE(game.process().Running());
 }

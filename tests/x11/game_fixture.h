@@ -168,6 +168,30 @@ class Game {
     session_.Drag(ox + at.first, oy + at.second, ox + at.first + dx, oy + at.second + dy, 10,
                   button);
   }
+  // A left drag of the wood as a player makes it, watching the window: each step of the pointer
+  // waits until the window has come along. A window manager may take the pointer for its move
+  // only after the first motions have passed (on a loaded machine, long after); it then follows
+  // the next motion, so while the window lags the pointer is nudged a pixel and back.
+  void DragWatching(std::pair<int, int> at, int dx, int dy, int steps = 10) {
+    const auto start = Origin();
+    const int x = start.first + at.first, y = start.second + at.second;
+    session_.MoveTo(x, y);
+    session_.Press(1);
+    for (int k = 1; k <= steps; ++k) {
+      const int sx = dx * k / steps, sy = dy * k / steps;
+      session_.MoveTo(x + sx, y + sy);
+      int polls = 0;
+      session_.WaitUntil([&] {
+        if (Origin() == std::pair{start.first + sx, start.second + sy}) return true;
+        if (++polls % 10 == 0) {
+          session_.MoveTo(x + sx - 1, y + sy);
+          session_.MoveTo(x + sx, y + sy);
+        }
+        return false;
+      });
+    }
+    session_.Release(1);
+  }
   // Whether the window comes to lie dx, dy from where its corner was; where it is, if not.
   ::testing::AssertionResult MovesBy(std::pair<int, int> start, int dx, int dy) {
     const std::pair<int, int> end{start.first + dx, start.second + dy};

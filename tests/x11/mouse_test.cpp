@@ -182,7 +182,7 @@ TEST_P(Mouse, TwoButtonsOnNewGameThenTheBoxLeaveTheWindowPlayable) {
 TEST_P(Mouse, DraggingTheWoodMovesTheWindowByThePointersMotion) {
   Start();
   const auto start = game->Origin();
-  game->DragFrom(kWoodAt, 43, 27);
+  game->DragWatching(kWoodAt, 43, 27);
   EXPECT_TRUE(game->MovesBy(start, 43, 27));
 }
 
