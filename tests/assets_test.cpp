@@ -322,12 +322,13 @@ TEST(DesktopIcons, ScalableIconIsOneSvgWithEveryGradientDefined) {
 }
 
 // Drel.exe's file icon: each desktop drawing at its size in 32-bit colour (the 256 px one as
-// PNG), and beside the 32 px one the window's own 16-colour image, for 16-colour displays.
-TEST(FileIcon, HoldsTheDrawingsAndTheSixteenColourImage) {
+// PNG), and at 32 px the window's own 16-colour image alone, so the shell shows there what the
+// window shows.
+TEST(FileIcon, HoldsTheDrawingsAndAt32PixelsTheWindowsOwnImage) {
   struct Entry {
     int size, bits;
   };
-  const Entry expected[] = {{16, 32}, {24, 32}, {32, 4}, {32, 32}, {48, 32}, {256, 32}};
+  const Entry expected[] = {{16, 32}, {24, 32}, {32, 4}, {48, 32}, {256, 32}};
   const Bytes b = Read(Asset("drel-file.ico"));
   ASSERT_GE(b.size(), 6u);
   EXPECT_EQ(U16le(b, 0), 0u);

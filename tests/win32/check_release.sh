@@ -49,14 +49,22 @@ byte() { od -An -tu1 -j "$2" -N1 "$1" | tr -d ' '; }
 word() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
 
 icons() {
-  # The shell shows the first group: the file icon, 16 to 256 px in 32-bit colour, and the
-  # 16-colour 32 px for 16-colour displays. The window's group keeps its one 16-colour image.
+  # The shell shows the first group: the file icon, 16 to 256 px in 32-bit colour but at 32 px,
+  # where it is the window's own 16-colour image. The window's group keeps that one image.
   local file window
   file=$(icon_group 1)
   window=$(icon_group 3)
-  [ "$file" = "16x16x32 24x24x32 32x32x4 32x32x32 48x48x32 256x256x32 " ] ||
+  [ "$file" = "16x16x32 24x24x32 32x32x4 48x48x32 256x256x32 " ] ||
     fail "file icon images: $file"
   [ "$window" = "32x32x4 " ] || fail "window icon images: $window"
+  # At 32 px the file's image and the window's, pixel for pixel.
+  local group
+  for group in 1 3; do
+    icotool -x --width=32 --height=32 --bit-depth=4 -o "$work/at32-$group.png" \
+      "$work/group$group.ico" || fail "no 32 px image in group $group"
+  done
+  cmp -s "$work/at32-1.png" "$work/at32-3.png" ||
+    fail "the file icon's 32 px image is not the window's"
   local first
   first=$(wrestool -l --type=14 "$exe" | head -n1)
   [[ $first == *'--name=1 '* ]] || fail "the file icon is not the first group: $first"

@@ -236,7 +236,7 @@ int main(int argc, char** argv) {
   }
   WriteText(out + "/drel.svg", ToSvg(DesktopIcon(256)));
   std::vector<RgbaImage> fileIcon;
-  for (int size : {16, 24, 32, 48, 256}) fileIcon.push_back(Rasterise(DesktopIcon(size)));
+  for (int size : {16, 24, 48, 256}) fileIcon.push_back(Rasterise(DesktopIcon(size)));
   WriteFileIcon(out + "/drel-file.ico", icon, fileIcon);
   return 0;
 }

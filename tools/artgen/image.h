@@ -39,7 +39,7 @@ void WriteDecodedBitmap(const std::string& jpegPath, const std::string& path);
 // type 1: icon; type 2: cursor with its hot spot.
 void WriteIconFile(const std::string& path, const PalettedIcon& icon, int type, int hotX, int hotY);
 static_assert(sizeof(Rgba) == 4, "PNG rows are written straight from the pixels");
-// The program file's icon: each true-colour image, and the 16-colour one beside the 32 x 32.
+// The program file's icon: each true-colour image, and at 32 x 32 the 16-colour one alone.
 void WriteFileIcon(const std::string& path, const PalettedIcon& classic,
                    const std::vector<RgbaImage>& images);
 void WritePng(const std::string& path, const RgbaImage& image);

@@ -291,13 +291,21 @@ void WriteIconFile(const std::string& path, const PalettedIcon& icon, int type, 
 
 void WriteFileIcon(const std::string& path, const PalettedIcon& classic,
                    const std::vector<RgbaImage>& images) {
+  // At 32 px the file shows the window's own image, so that the shell and the window never
+  // differ there; the drawings take the other sizes, in order around it.
   std::vector<IconEntry> entries;
+  bool classicAdded = false;
+  const auto addClassic = [&] {
+    entries.push_back({32, 4, 16, PalettedImage(classic)});
+    classicAdded = true;
+  };
   for (const RgbaImage& image : images) {
-    if (image.width == 32) entries.push_back({32, 4, 16, PalettedImage(classic)});
+    if (!classicAdded && image.width > 32) addClassic();
     // The largest is stored as PNG, as the system's own icons are.
     entries.push_back(
         {image.width, 32, 0, image.width >= 256 ? EncodePng(image) : TrueColourImage(image)});
   }
+  if (!classicAdded) addClassic();
   WriteBytes(path, IconFile(1, entries));
 }
 
