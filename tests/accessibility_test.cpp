@@ -176,8 +176,23 @@ TEST(AccessibleActions, NoActionRunsWhileAQuestionIsOpen) {
   };
   f.platform.randoms = {RandomFor(6), RandomFor(6), RandomFor(6)};
   f.platform.answers = {mb::kIdOk};
+  std::vector<bool> available;
+  const auto readAvailability = [&] {
+    available = {f.view->Window().available};
+    for (std::size_t k = 0; k < AccessibleForm::kChildCount; ++k) {
+      available.push_back(f.view->Child(k)->available);
+    }
+  };
+  readAvailability();
+  EXPECT_EQ(std::count(available.begin(), available.end(), false), 0) << "before the box";
+  f.platform.whileBoxOpen = [&] {
+    for (std::size_t index : {kKnob, kNewGame, kExit}) taken.push_back(f.view->DoAction(index));
+    readAvailability();
+  };
   ASSERT_TRUE(f.view->DoAction(kKnob));
   EXPECT_EQ(taken, (std::vector<bool>{false, false, false}));
+  EXPECT_EQ(std::count(available.begin(), available.end(), true), 0)
+      << "every element is out of reach behind the box";
   EXPECT_EQ(f.Child(kMoney).value, "230") << "one spin paid, nothing else ran";
   f.platform.whileBoxOpen = nullptr;
   f.platform.randoms = {RandomFor(1), RandomFor(2), RandomFor(3)};

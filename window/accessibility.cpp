@@ -41,15 +41,21 @@ AccessibleElement ResultElement(const ShapedForm& form) {
 }  // namespace
 
 AccessibleElement AccessibleForm::Window() const {
-  return {AccessibleRole::Window,
-          std::string(kForm.caption),
-          {},
-          {},
-          {0, 0, form_.PixelWidth(), form_.PixelHeight()}};
+  AccessibleElement window{AccessibleRole::Window,
+                           std::string(kForm.caption),
+                           {},
+                           {},
+                           {0, 0, form_.PixelWidth(), form_.PixelHeight()}};
+  window.available = form_.TakesInput();
+  return window;
 }
 
 std::optional<AccessibleElement> AccessibleForm::Child(std::size_t index) const {
-  if (index == kResultChild) return ResultElement(form_);
+  if (index == kResultChild) {
+    AccessibleElement result = ResultElement(form_);
+    result.available = form_.TakesInput();
+    return result;
+  }
   if (index >= kAccessibleChildren.size()) return std::nullopt;
   const AccessibleChildDesign& child = kAccessibleChildren[index];
   const std::size_t number = FindControl(child.control);
@@ -63,6 +69,8 @@ std::optional<AccessibleElement> AccessibleForm::Child(std::size_t index) const 
   if (child.role == AccessibleRole::PushButton) element.action = kPressAction;
   element.focusable = FocusableOf(number) != nullptr;
   element.focused = form_.Focused() == number;
+  // Behind a box the window is out of reach, as the mouse finds it.
+  element.available = form_.TakesInput();
   return element;
 }
 

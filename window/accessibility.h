@@ -30,6 +30,7 @@ struct AccessibleElement {
   bool focusable = false;   // takes the keyboard focus
   bool focused = false;     // holds it
   bool shown = true;        // false for the result before the first spin
+  bool available = true;    // false while the window takes no input: a box is open
   friend bool operator==(const AccessibleElement&, const AccessibleElement&) = default;
 };
 

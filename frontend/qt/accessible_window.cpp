@@ -88,6 +88,7 @@ class ElementInterface final : public QAccessibleInterface,
     state.invisible = !window->isVisible() || !element->shown;
     state.focusable = element->focusable;
     state.focused = element->focused && window->isActiveWindow();
+    state.disabled = !element->available;
     return state;
   }
   void* interface_cast(QAccessible::InterfaceType type) override {

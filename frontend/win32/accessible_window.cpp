@@ -188,6 +188,7 @@ HRESULT AccessibleWindow::get_accState(VARIANT child, VARIANT* state) {
   }
   if (element->focusable) bits |= STATE_SYSTEM_FOCUSABLE;
   if (element->focused && GetFocus() == window_) bits |= STATE_SYSTEM_FOCUSED;
+  if (!element->available) bits |= STATE_SYSTEM_UNAVAILABLE;
   SetChild(state, bits);
   return S_OK;
 }

@@ -4,6 +4,7 @@
 //   accessible_client act ID    the child's default action; prints the HRESULT
 //   accessible_client at X Y    the child id at a screen point, or "none"
 //   accessible_client bad       the HRESULTs of requests naming no element or no property
+//   accessible_client states    each element's state bits, from the window (0) on, in hex
 //   accessible_client boxicon   whether the game's open message box shows an icon: "icon" or
 //                               "no icon" (status 1 when no box opens within 20 s)
 //   accessible_client objects   for the window, client, caret and cursor object ids, what answers
@@ -99,6 +100,17 @@ void At(IAccessible* object, LONG x, LONG y) {
     std::printf("%ld\n", found.lVal);
   } else {
     std::printf("none\n");
+  }
+}
+
+void States(IAccessible* object) {
+  LONG count = 0;
+  object->get_accChildCount(&count);
+  for (LONG id = CHILDID_SELF; id <= count; ++id) {
+    VARIANT state;
+    VariantInit(&state);
+    object->get_accState(Child(id), &state);
+    std::printf("%08lx\n", state.vt == VT_I4 ? state.lVal : -1L);
   }
 }
 
@@ -263,6 +275,8 @@ int main(int argc, char** argv) {
     std::printf("%08lx\n", object->accDoDefaultAction(Child(std::atol(argv[2]))));
   } else if (command == "at" && argc == 4) {
     At(object, std::atol(argv[2]), std::atol(argv[3]));
+  } else if (command == "states") {
+    States(object);
   } else if (command == "bad") {
     Bad(object);
   } else if (command == "boxicon") {

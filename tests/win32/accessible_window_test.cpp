@@ -223,7 +223,7 @@ TEST_F(AccessibleObject, TheButtonsDefaultActionIsPress) {
   }
 }
 
-TEST_F(AccessibleObject, TheControlsAreFocusableAndAnActionFailsWhileABoxIsOpen) {
+TEST_F(AccessibleObject, TheControlsAreFocusableAndWhileABoxIsOpenAllAreUnavailable) {
   VARIANT state;
   for (LONG id = 1; id <= 9; ++id) {
     ASSERT_EQ(object_->get_accState(Child(id), &state), S_OK);
@@ -231,13 +231,27 @@ TEST_F(AccessibleObject, TheControlsAreFocusableAndAnActionFailsWhileABoxIsOpen)
   }
   ASSERT_EQ(object_->get_accState(Child(9), &state), S_OK);
   EXPECT_NE(state.lVal & STATE_SYSTEM_INVISIBLE, 0) << "no result before the first spin";
+  const auto unavailable = [&] {
+    std::vector<LONG> ids;
+    for (LONG id = CHILDID_SELF; id <= 9; ++id) {
+      object_->get_accState(Child(id), &state);
+      if ((state.lVal & STATE_SYSTEM_UNAVAILABLE) != 0) ids.push_back(id);
+    }
+    return ids;
+  };
+  EXPECT_TRUE(unavailable().empty());
   std::vector<HRESULT> inBox;
+  std::vector<LONG> unavailableInBox;
   platform_.whileBoxOpen = [&] {
     for (LONG id : {6L, 7L, 8L}) inBox.push_back(object_->accDoDefaultAction(Child(id)));
+    unavailableInBox = unavailable();
   };
   platform_.answers = {mb::kIdNo};
   ASSERT_TRUE(AccessibleForm(*form_).DoAction(5));  // New Game's question
   EXPECT_EQ(inBox, (std::vector<HRESULT>{E_FAIL, E_FAIL, E_FAIL}));
+  EXPECT_EQ(unavailableInBox, (std::vector<LONG>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}))
+      << "every element is out of reach behind the box";
+  EXPECT_TRUE(unavailable().empty()) << "and back once it is answered";
 }
 
 TEST_F(AccessibleObject, AnObjectOutlivingItsWindowAnswersDisconnected) {

@@ -177,6 +177,35 @@ TEST_F(WineAccessibleGame, TheKnobsDefaultActionSpinsAndNewGamesAsks) {
   EXPECT_TRUE(game().session().WaitUntil([&] { return Value("Money") == "100"; }, 20s));
 }
 
+// Whether every element reports itself unavailable (STATE_SYSTEM_UNAVAILABLE) or none does.
+::testing::AssertionResult EveryElementIs(bool unavailable, const CommandOutput& states) {
+  if (states.status != 0 || states.lines.empty()) {
+    return ::testing::AssertionFailure() << "no states read";
+  }
+  for (const std::string& line : states.lines) {
+    if (((std::stoul(line, nullptr, 16) & 0x1) != 0) != unavailable) {
+      return ::testing::AssertionFailure() << "an element's state is " << line;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST_F(WineAccessibleGame, WhileABoxIsOpenEveryElementIsUnavailableAndEveryActionIsRefused) {
+  Start("444");
+  EXPECT_TRUE(EveryElementIs(false, Client({"states"}))) << "before the box";
+  ASSERT_EQ(Client({"act", "8"}).lines, std::vector<std::string>{"00000000"});
+  ASSERT_TRUE(game().WaitForBox()) << "three of a kind opens the top prize's box";
+  EXPECT_TRUE(EveryElementIs(true, Client({"states"}))) << "while the box is open";
+  for (const char* button : {"6", "7", "8"}) {
+    EXPECT_EQ(Client({"act", button}).lines, std::vector<std::string>{"80004005"})  // E_FAIL
+        << button;
+  }
+  game().AnswerWithEnter();
+  // Only the first spin ran: 100, a pair three times over and the top prize.
+  EXPECT_TRUE(game().session().WaitUntil([&] { return Value("Money") == "230"; }, 20s));
+  EXPECT_TRUE(EveryElementIs(false, Client({"states"}))) << "after the box";
+}
+
 TEST_F(WineAccessibleGame, RequestsFromAnotherProcessNamingNoElementGetErrors) {
   Start("");
   const CommandOutput r = Client({"bad"});
