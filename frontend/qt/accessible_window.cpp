@@ -204,6 +204,11 @@ class WindowInterface final : public QAccessibleWidget {
     const std::size_t index = drel_->Accessibility().FocusedChild();
     return index < AccessibleForm::kChildCount ? child(static_cast<int>(index)) : nullptr;
   }
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    if (isValid() && !drel_->Accessibility().Window().available) state.disabled = true;
+    return state;
+  }
   QString text(QAccessible::Text which) const override {
     if (which == QAccessible::Name && isValid()) {
       return QString::fromStdString(drel_->Accessibility().Window().name);

@@ -167,6 +167,28 @@ TEST_F(AccessibleGame, TheKnobsActionSpinsAndTheTopPrizeBoxIsReadThenNewGameAsks
   EXPECT_EQ(Value("Left reel"), "0");
 }
 
+// Whether the window and every child report themselves sensitive (yes) or none does (no).
+::testing::AssertionResult EverySensitivityIs(const std::string& answer, const CommandOutput& r) {
+  if (r.status != 0 || r.lines.empty()) return ::testing::AssertionFailure() << "nothing read";
+  for (const std::string& line : r.lines) {
+    if (line.substr(line.rfind('|') + 1) != answer) {
+      return ::testing::AssertionFailure() << line;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST_F(AccessibleGame, WhileABoxIsOpenNoElementIsSensitive) {
+  Start(96, "444");
+  EXPECT_TRUE(EverySensitivityIs("yes", Probe({"sensitive"}))) << "before the box";
+  ASSERT_EQ(Probe({"act", "Pull the arm"}).status, 0);
+  ASSERT_TRUE(game().WaitForBox()) << "the top prize opens its box";
+  EXPECT_TRUE(EverySensitivityIs("no", Probe({"sensitive"}))) << "while the box is open";
+  game().AnswerWithEnter();
+  EXPECT_TRUE(WaitForValue("Money", "230"));
+  EXPECT_TRUE(EverySensitivityIs("yes", Probe({"sensitive"}))) << "after the box";
+}
+
 TEST_F(AccessibleGame, ASpinAnnouncesTheNewMoney) {
   Start(96, "112");
   ExpectTheMoneyHeardLastAt(Probe({"watch", "Money", "Pull the arm"}), "110");

@@ -11,6 +11,7 @@ Run on the session bus the game uses. Every command prints its findings one per 
   watch NAME ACT         run ACT's action, then print NAME's text and value changes up to the
                          first value change
   bad                    what requests naming no element get: request|answer
+  sensitive              the window and each child: name|yes or name|no, whether it is sensitive
   serve NAME...          for every line read on standard input, print the texts of the window's
                          children of these names, joined by "|", at once; until the input ends
 The exit status is 0 on success, 1 when the game, the element or the event is not found.
@@ -207,6 +208,13 @@ def bad():
         print(f"{name}|{answer(request)}")
 
 
+def sensitive():
+    window = main_window()
+    for element in [window] + [window.get_child_at_index(k) for k in range(window.get_child_count())]:
+        taken = element.get_state_set().contains(Atspi.StateType.SENSITIVE)
+        print(f"{element.get_name()}|{'yes' if taken else 'no'}")
+
+
 def serve(*names):
     children = [child_named(name) for name in names]
     for _ in sys.stdin:
@@ -215,7 +223,7 @@ def serve(*names):
 
 def run(argv):
     commands = {"enable": enable, "tree": tree, "act": act, "boxes": boxes, "boxroles": boxroles,
-                "watch": watch, "bad": bad, "serve": serve, "at": lambda x, y: at(int(x), int(y))}
+                "watch": watch, "bad": bad, "sensitive": sensitive, "serve": serve, "at": lambda x, y: at(int(x), int(y))}
     if len(argv) < 2 or argv[1] not in commands:
         sys.exit(__doc__)
     commands[argv[1]](*argv[2:])
