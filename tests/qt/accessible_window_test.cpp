@@ -106,10 +106,3 @@ TEST_F(AccessibleWindow, AQueuedActionOfAClosedWindowDoesNothing) {
 
 }  // namespace
 }  // namespace drel::qt
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
