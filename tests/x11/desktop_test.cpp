@@ -91,9 +91,13 @@ TEST_F(KWinX11, AClickOutsideTheOutlineReachesTheDesktopAndOneInsideDoesNot) {
   EXPECT_FALSE(session.PressReached(desktop_)) << "a click on the title went through";
   const auto [x, y] = OutsideTheOutline(MachineRegion(15, 15));
   ASSERT_GE(x, 0);
-  session.Click(ox + x, oy + y);
-  EXPECT_TRUE(session.WaitUntil([&] { return session.PressReached(desktop_); }))
-      << "a click at " << x << "," << y << " outside the outline never reached the desktop";
+  // The manager cuts its frame to the window's shape a little after the window shows (on a
+  // loaded machine, seconds after): as a player would, click again while the desktop hears none.
+  EXPECT_TRUE(session.WaitUntil([&] {
+    session.Click(ox + x, oy + y);
+    return session.WaitUntil([&] { return session.PressReached(desktop_); }, 2s);
+  })) << "a click at "
+      << x << "," << y << " outside the outline never reached the desktop";
 }
 
 TEST_F(KWinX11, DraggingTheWoodMovesTheWindowByThePointersMotion) {
