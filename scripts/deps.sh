@@ -59,6 +59,8 @@ test=(
   picom
   qt6-gtk-platformtheme
   kwin-x11
+  kwin-wayland
+  plasma-wayland-protocols
 )
 # The benchmarks: the release builds for Linux and Windows, timed under Xvfb and Wine; the
 # toolkit's GTK theme, which a desktop's Qt has and the GNOME row loads.

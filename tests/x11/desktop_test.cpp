@@ -1,7 +1,9 @@
 // The real program on the desktops players run, each started by the test on a login of its own:
 // Plasma's window manager and compositor on X11 (kwin_x11 on Xvfb, compositing with OpenGL on
 // the software renderer), driven through XTEST, which reaches the manager as any pointer does;
-// and the program as a Wayland client, on weston's headless back end at output scales 1 and 2.
+// the program as a Wayland client, on weston's headless back end at output scales 1 and 2; and
+// Plasma on Wayland (kwin_wayland), the program as its Wayland client and through its Xwayland,
+// with the compositor's own input and screenshots.
 #include <gtest/gtest.h>
 
 #include "tests/layout_points.h"
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "tests/png_file.h"
+#include "tests/wayland/kwin_wayland.h"
 #include "tests/x11/game_fixture.h"
 #include "tests/x11/weston.h"
 #include "tests/x11/window_icon.h"
@@ -230,6 +233,161 @@ INSTANTIATE_TEST_SUITE_P(
                           "X11ChosenOnWayland", Weston::kSocket, {"QT_QPA_PLATFORM=xcb"}, true},
                       PlatformCase{"WaylandNotAnswering", "drel-nobody", {}, true}),
     [](const auto& test) { return test.param.name; });
+
+// The program on KWin's Wayland session, over a desktop window in the colour never drawn: as a
+// Wayland client (no X display given) and as an X client of KWin's Xwayland (no Wayland display
+// given). The same assertions on both.
+struct KWinClient {
+  std::string name;
+  bool wayland;
+};
+
+bool Magenta(unsigned long p) {
+  return p == kRootColor;
+}
+
+class OnKWinWayland : public ::testing::TestWithParam<KWinClient> {
+ protected:
+  void SetUp() override {
+    // The test's own X connection goes in with the file KWin made for its Xwayland.
+    setenv("XAUTHORITY", kwin_.xauthority().c_str(), 1);
+    xwayland_.emplace(kwin_.display());
+    desktop_ = xwayland_->ShowDesktopWindow(kRootColor);
+    kwin_.StartInput();
+    game_.emplace(std::vector<std::string>{DREL_SCRIPTED, ""},
+                  GetParam().wayland ? kwin_.WaylandEnvironment() : kwin_.X11Environment());
+    ASSERT_TRUE(WaitForWindowAt(std::nullopt)) << "the window never showed steady";
+  }
+
+  // The window's top-left corner on the screen, from where the outline's bounds show.
+  std::optional<std::pair<int, int>> Origin(const testing::RgbPicture& shot) const {
+    const PixelRect drawn = BoundsOfAllBut(shot, &Magenta);
+    if (drawn.Width() != bounds_.right - bounds_.left ||
+        drawn.Height() != bounds_.bottom - bounds_.top) {
+      return std::nullopt;
+    }
+    return std::pair{drawn.left - bounds_.left, drawn.top - bounds_.top};
+  }
+
+  // Waits for two shots alike that show the window, there if a place is given.
+  bool WaitForWindowAt(std::optional<std::pair<int, int>> place) {
+    std::optional<testing::RgbPicture> previous;
+    return xwayland_->WaitUntil(
+        [&] {
+          auto shot = kwin_.Screenshot();
+          if (!shot) return false;
+          const bool steady = previous && *shot == *previous;
+          previous = shot;
+          const auto origin = Origin(*shot);
+          if (!steady || !origin || (place && *origin != *place)) return false;
+          shot_ = std::move(*shot);
+          origin_ = *origin;
+          return true;
+        },
+        60s);
+  }
+
+  bool Click(int x, int y) {
+    return kwin_.Input({"move", std::to_string(x), std::to_string(y), "down", kLeft, "up", kLeft});
+  }
+
+  static constexpr const char* kLeft = "272";  // the left button's input code
+  const Region outline_ = MachineRegion(15, 15);
+  const Rect bounds_ = outline_.Bounds();
+  KWinWayland kwin_;
+  std::optional<XSession> xwayland_;
+  Window desktop_ = 0;
+  std::optional<Process> game_;
+  testing::RgbPicture shot_;
+  std::pair<int, int> origin_;
+};
+
+TEST_P(OnKWinWayland, TheWindowIsTheFirstFrameInsideTheOutlineAndTheDesktopOutside) {
+  const auto recorded = testing::ReadPng(DREL_FIRST_FRAMES_DIR "/qt-96dpi.png");
+  ASSERT_TRUE(recorded);
+  const auto [ox, oy] = origin_;
+  ASSERT_TRUE(ox >= 0 && oy >= 0 && ox + recorded->width <= shot_.width &&
+              oy + recorded->height <= shot_.height);
+  int wrongInside = 0, wrongOutside = 0;
+  for (int y = 0; y < recorded->height; ++y) {
+    for (int x = 0; x < recorded->width; ++x) {
+      const unsigned long p =
+          shot_.pixels[static_cast<std::size_t>((oy + y) * shot_.width + ox + x)];
+      if (outline_.Contains(x, y)) {
+        wrongInside += p != recorded->pixels[static_cast<std::size_t>(y * recorded->width + x)];
+      } else {
+        wrongOutside += p != kRootColor;
+      }
+    }
+  }
+  if (wrongInside + wrongOutside != 0) {
+    testing::WritePng("kwin-wayland-" + GetParam().name + "-shown.png", shot_);
+  }
+  EXPECT_EQ(wrongInside, 0) << "pixels inside the outline unlike the recorded first frame";
+  EXPECT_EQ(wrongOutside, 0) << "pixels outside the outline that are not the desktop's";
+}
+
+TEST_P(OnKWinWayland, AClickOutsideTheOutlineReachesTheDesktopAndOneOnTheTitleDoesNot) {
+  const auto [ox, oy] = origin_;
+  xwayland_->PressReached(desktop_);
+  ASSERT_TRUE(Click(ox + 150, oy + 50));
+  EXPECT_FALSE(xwayland_->PressReached(desktop_)) << "a click on the title went through";
+  const auto [x, y] = OutsideTheOutline(outline_);
+  ASSERT_TRUE(Click(ox + x, oy + y));
+  EXPECT_TRUE(xwayland_->WaitUntil([&] { return xwayland_->PressReached(desktop_); }))
+      << "a click at " << x << "," << y << " outside the outline never reached the desktop";
+}
+
+// The compositor's own move. It begins when the compositor has the program's request, which
+// comes in after the press, while the test's motion may already be on its way: the pointer goes
+// a pixel at a time until the window follows (within a few), and from there the window moves by
+// the pointer's motion, to the pixel.
+TEST_P(OnKWinWayland, DraggingTheWoodMovesTheWindowByThePointersMotion) {
+  const auto [ox, oy] = origin_;
+  const auto pointerAt = [&](int x, int y) {
+    return kwin_.Input({"move", std::to_string(x), std::to_string(y)});
+  };
+  int x = ox + 70, y = oy + 130;
+  ASSERT_TRUE(kwin_.Input({"move", std::to_string(x), std::to_string(y), "down", kLeft}));
+  std::optional<std::pair<int, int>> following;
+  for (int k = 0; k < 10 && !following; ++k) {
+    ASSERT_TRUE(pointerAt(++x, y));
+    const auto shot = kwin_.Screenshot();
+    ASSERT_TRUE(shot);
+    const auto origin = Origin(*shot);
+    if (origin && *origin != origin_) following = origin;
+  }
+  ASSERT_TRUE(following) << "the window did not follow the pointer within 10 pixels";
+  for (int k = 1; k <= 10; ++k) ASSERT_TRUE(pointerAt(x + 43 * k / 10, y + 27 * k / 10));
+  ASSERT_TRUE(kwin_.Input({"up", kLeft}));
+  const std::pair<int, int> expected{following->first + 43, following->second + 27};
+  EXPECT_TRUE(WaitForWindowAt(expected))
+      << "once following at " << following->first << "," << following->second
+      << ", the window went to " << origin_.first << "," << origin_.second << ", not "
+      << expected.first << "," << expected.second;
+}
+
+TEST_P(OnKWinWayland, ExitOpensABoxThatTakesTheKeyboardAndEnterAnswersYes) {
+  const testing::RgbPicture before = shot_;
+  const auto [ox, oy] = origin_;
+  const MousePoint exit = CentreOf(kExit);
+  ASSERT_TRUE(Click(ox + exit.x, oy + exit.y));
+  // Shown: the screen changes, and stays so between two shots.
+  std::optional<testing::RgbPicture> previous;
+  ASSERT_TRUE(xwayland_->WaitUntil([&] {
+    auto shot = kwin_.Screenshot();
+    const bool shown = shot && *shot != before && previous && *shot == *previous;
+    previous = shot;
+    return shown;
+  })) << "no box showed";
+  ASSERT_TRUE(kwin_.Input({"key", "28"}));  // Enter
+  EXPECT_EQ(game_->WaitForExit(30s), 0) << "the box did not answer Yes to Enter";
+}
+
+INSTANTIATE_TEST_SUITE_P(Client, OnKWinWayland,
+                         ::testing::Values(KWinClient{"Wayland", true},
+                                           KWinClient{"Xwayland", false}),
+                         [](const auto& test) { return test.param.name; });
 
 }  // namespace
 }  // namespace drel::xtest

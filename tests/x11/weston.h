@@ -24,6 +24,20 @@
 
 namespace drel::xtest {
 
+// The bounding box of what is not the background in a picture of the screen.
+inline PixelRect BoundsOfAllBut(const testing::RgbPicture& picture,
+                                bool (*background)(unsigned long)) {
+  PixelRect box{picture.width, picture.height, 0, 0};
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      if (background(picture.pixels[static_cast<std::size_t>(y * picture.width + x)])) continue;
+      box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+             std::max(box.bottom, y + 1)};
+    }
+  }
+  return box;
+}
+
 struct WestonOptions {
   bool xwayland = true;
   int scale = 1;  // the output's: device pixels to a logical one
@@ -127,15 +141,7 @@ class Weston {
 
   // The bounding box of what is not the background.
   static PixelRect Drawn(const testing::RgbPicture& picture) {
-    PixelRect box{picture.width, picture.height, 0, 0};
-    for (int y = 0; y < picture.height; ++y) {
-      for (int x = 0; x < picture.width; ++x) {
-        if (Background(picture.pixels[static_cast<std::size_t>(y * picture.width + x)])) continue;
-        box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
-               std::max(box.bottom, y + 1)};
-      }
-    }
-    return box;
+    return BoundsOfAllBut(picture, &Background);
   }
 
   // The output once a window of this size in device pixels is drawn on it, painted: two shots
