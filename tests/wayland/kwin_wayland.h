@@ -3,10 +3,12 @@
 // read with kwin_screenshot and input reaches the compositor itself through fake_input.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -46,13 +48,14 @@ class KWinWayland {
         << "X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2\n";
     auto environment = Login();
     environment.push_back("KWIN_WAYLAND_NO_PERMISSION_CHECKS=1");  // opens its fake input
-    // The session's one program writes down what KWin gave it, then waits to be ended with it.
-    // KWin splits each program's line as a shell would: a script without arguments is simplest.
+    // The session's one program writes down what KWin gave it, and ends: KWin runs on without
+    // it. KWin splits each program's line as a shell would: a script without arguments is
+    // simplest.
     const std::string note = (home_ / "session").string();
     std::ofstream(home_ / "session.sh")
         << "#!/bin/sh\nprintf '%s\\n%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" "
         << "\"$DBUS_SESSION_BUS_ADDRESS\" > '" << note << ".part'\nmv '" << note << ".part' '"
-        << note << "'\nexec sleep 100000\n";
+        << note << "'\n";
     fs::permissions(home_ / "session.sh", fs::perms::owner_all);
     server_.emplace(
         std::vector<std::string>{"dbus-run-session", "--", (home_ / "kwin_wayland").string(),
@@ -73,7 +76,7 @@ class KWinWayland {
     }
   }
   ~KWinWayland() {
-    commands_.close();  // fake_input ends at the end of its commands
+    if (commands_ != nullptr) std::fclose(commands_);  // fake_input ends at the end of them
     if (input_) input_->WaitForExit(std::chrono::seconds(5));
     input_.reset();
     server_.reset();
@@ -123,15 +126,29 @@ class KWinWayland {
     }
     input_.emplace(std::vector<std::string>{DREL_FAKE_INPUT, commands.string(), answers.string()},
                    WaylandEnvironment());
-    // In the order fake_input opens them, each open waiting for the other end.
-    commands_.open(commands);
+    // In the order fake_input opens them; the first without waiting, so that a fake_input that
+    // ended at once is seen, not waited for.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    int fd = -1;
+    while ((fd = open(commands.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 &&
+           input_->Running() && std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (fd < 0) throw std::runtime_error("fake_input did not start; KWin offers no fake input?");
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    commands_ = fdopen(fd, "w");
     answers_.open(answers);
   }
 
   // One gesture of fake_input's steps, done once the compositor has seen every one.
   bool Input(const std::vector<std::string>& steps) {
-    for (const auto& step : steps) commands_ << step << ' ';
-    commands_ << std::endl;
+    std::string line;
+    for (const auto& step : steps) line += step + ' ';
+    line += '\n';
+    if (commands_ == nullptr || std::fputs(line.c_str(), commands_) < 0 ||
+        std::fflush(commands_) != 0) {
+      return false;
+    }
     std::string answer;
     return std::getline(answers_, answer) && answer == "ok";
   }
@@ -152,7 +169,7 @@ class KWinWayland {
   std::filesystem::path home_;
   std::optional<Process> server_;
   std::optional<Process> input_;
-  std::ofstream commands_;
+  std::FILE* commands_ = nullptr;
   std::ifstream answers_;
   std::string display_, xauthority_, bus_;
 };
