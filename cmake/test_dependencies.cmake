@@ -35,6 +35,12 @@ function(drel_need_test_dependencies)
   drel_need_program(XVFB Xvfb xvfb)
   drel_need_program(OPENBOX openbox openbox)
   drel_need_program(XWININFO xwininfo x11-utils)
+  # The desktops: Plasma's compositor on X11 and on Wayland, and what drives it on Wayland.
+  drel_need_program(KWIN_X11 kwin_x11 kwin-x11)
+  drel_need_program(KWIN_WAYLAND kwin_wayland kwin-wayland)
+  drel_need_program(WAYLAND_SCANNER wayland-scanner libwayland-bin)
+  find_package(PlasmaWaylandProtocols QUIET)
+  drel_need(PlasmaWaylandProtocols_FOUND "KDE's Wayland protocols" plasma-wayland-protocols)
   drel_need_program(SYSTEM_PYTHON python3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
   if(SYSTEM_PYTHON)
     execute_process(COMMAND ${SYSTEM_PYTHON} -c
