@@ -209,9 +209,19 @@ void XSession::StartDesktop(const std::vector<std::string>& command) {
   XSelectInput(display_, desktop, ButtonPressMask | StructureNotifyMask);
   XMapWindow(display_, desktop);
   Sync();
+  // Managed: the manager has set its state, and it shows. A press that came before could go to
+  // the manager's handling of a window it is still taking over.
+  const Atom state = XInternAtom(display_, "WM_STATE", False);
   WaitUntil([&] {
     XWindowAttributes attributes{};
-    return XGetWindowAttributes(display_, desktop, &attributes) != 0 &&
+    Atom actual = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(display_, desktop, state, 0, 2, False, state, &actual, &format, &count,
+                       &after, &data);
+    if (data != nullptr) XFree(data);
+    return count > 0 && XGetWindowAttributes(display_, desktop, &attributes) != 0 &&
            attributes.map_state == IsViewable;
   });
   return desktop;

@@ -59,7 +59,7 @@ class XSession {
   // cache of its own and a session bus of its own, none of them the caller's.
   void StartDesktop(const std::vector<std::string>& command);
   // A window of the desktop type over the whole screen, below every other, in one colour; it
-  // hears the presses that reach it.
+  // hears the presses that reach it. Under a window manager: shown once the manager has it.
   ::Window ShowDesktopWindow(unsigned long rgb);
   // Whether a press of the pointer reached this window since the last call.
   bool PressReached(::Window window);
