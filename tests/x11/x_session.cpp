@@ -37,6 +37,18 @@ int IgnoreXError(::Display*, XErrorEvent*) {
   return 0;
 }
 
+// How many items a window's property of this type holds (up to 16), 0 without one.
+unsigned long PropertyLength(::Display* display, ::Window window, Atom property, Atom type) {
+  Atom actual = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(display, window, property, 0, 16, False, type, &actual, &format, &count,
+                     &after, &data);
+  if (data != nullptr) XFree(data);
+  return count;
+}
+
 std::vector<char*> CStrings(const std::vector<std::string>& strings) {
   std::vector<char*> out;
   for (const auto& s : strings) out.push_back(const_cast<char*>(s.c_str()));
@@ -214,14 +226,8 @@ void XSession::StartDesktop(const std::vector<std::string>& command) {
   const Atom state = XInternAtom(display_, "WM_STATE", False);
   WaitUntil([&] {
     XWindowAttributes attributes{};
-    Atom actual = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    XGetWindowProperty(display_, desktop, state, 0, 2, False, state, &actual, &format, &count,
-                       &after, &data);
-    if (data != nullptr) XFree(data);
-    return count > 0 && XGetWindowAttributes(display_, desktop, &attributes) != 0 &&
+    return PropertyLength(display_, desktop, state, state) > 0 &&
+           XGetWindowAttributes(display_, desktop, &attributes) != 0 &&
            attributes.map_state == IsViewable;
   });
   return desktop;
@@ -252,14 +258,7 @@ bool XSession::WindowManagerAnswers() {
     event.xclient.format = 32;
     XSendEvent(display_, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XSync(display_, False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    XGetWindowProperty(display_, probe, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count,
-                       &after, &data);
-    if (data != nullptr) XFree(data);
-    return count == 4;
+    return PropertyLength(display_, probe, extents, XA_CARDINAL) == 4;
   });
   XDestroyWindow(display_, probe);
   XSync(display_, False);
