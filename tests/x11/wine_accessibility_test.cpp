@@ -231,7 +231,10 @@ class UnpackedFolder {
   }
   UnpackedFolder(const UnpackedFolder&) = delete;
   UnpackedFolder& operator=(const UnpackedFolder&) = delete;
-  ~UnpackedFolder() { std::filesystem::remove_all(path_); }
+  ~UnpackedFolder() {
+    std::error_code ignored;  // a destructor must not throw
+    std::filesystem::remove_all(path_, ignored);
+  }
   std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
  private:

@@ -148,7 +148,10 @@ XSession::XSession(const std::string& display) : number_(std::stoi(display.subst
 XSession::~XSession() {
   windowManager_.reset();
   if (display_ != nullptr) XCloseDisplay(display_);
-  if (!login_.empty()) std::filesystem::remove_all(login_);
+  // A service the desktop's bus started may still be writing there: a folder left behind must
+  // not end the test program from a destructor.
+  std::error_code ignored;
+  if (!login_.empty()) std::filesystem::remove_all(login_, ignored);
 }
 
 std::vector<std::string> XSession::Environment() const {
