@@ -61,6 +61,8 @@ test=(
   kwin-x11
   kwin-wayland
   plasma-wayland-protocols
+  orca
+  speech-dispatcher
 )
 # The benchmarks: the release builds for Linux and Windows, timed under Xvfb and Wine; the
 # toolkit's GTK theme, which a desktop's Qt has and the GNOME row loads.

@@ -199,6 +199,12 @@ class WindowInterface final : public QAccessibleWidget {
     const auto index = drel_->Accessibility().ChildAt({local.x(), local.y()});
     return index ? child(static_cast<int>(*index)) : nullptr;
   }
+  // The keyboard focus is on one of the children, never on the window itself.
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.focused = false;
+    return state;
+  }
   QAccessibleInterface* focusChild() const override {
     if (!isValid()) return nullptr;
     const std::size_t index = drel_->Accessibility().FocusedChild();
@@ -254,6 +260,17 @@ void AnnounceFocus(DrelWindow& window) {
   focusedState.focused = true;
   QAccessibleStateChangeEvent state(focused, focusedState);
   QAccessible::updateAccessibility(&state);
+}
+
+void AnnounceActivation(DrelWindow& window) {
+  if (!QAccessible::isActive()) return;
+  // The toolkit tells of the activation itself only if its bridge was up by then, which at
+  // start-up it may not yet be; a reader hears of the same window twice at most.
+  QAccessible::State active;
+  active.active = true;
+  QAccessibleStateChangeEvent activated(&window, active);
+  QAccessible::updateAccessibility(&activated);
+  AnnounceFocus(window);
 }
 
 void AnnounceResult(DrelWindow& window) {

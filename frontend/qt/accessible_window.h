@@ -19,6 +19,9 @@ void AnnounceTextChanged(DrelWindow& window, std::size_t child, std::string_view
 // Tells assistive technology which child holds the keyboard focus now.
 void AnnounceFocus(DrelWindow& window);
 
+// Tells assistive technology that the window is active and which child has the focus in it.
+void AnnounceActivation(DrelWindow& window);
+
 // Shows the result element anew, which a screen reader speaks as a notification.
 void AnnounceResult(DrelWindow& window);
 

@@ -175,7 +175,6 @@ DrelWindow::DrelWindow(RandomValues random)
   transparentOutside_ = wayland_ || TransparencyShows();
   if (wayland_ && screen() != nullptr) scale_ = screen()->devicePixelRatio();
   if (transparentOutside_) setAttribute(Qt::WA_TranslucentBackground);
-  setFocusPolicy(Qt::StrongFocus);  // the keys are the form's, which moves its own focus
   form_ = std::make_unique<ShapedForm>(static_cast<FormPlatform&>(*this), std::move(random));
   setFixedSize(ToLogical(form_->PixelWidth()), ToLogical(form_->PixelHeight()));
 }
@@ -401,13 +400,14 @@ bool DrelWindow::event(QEvent* event) {
   if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowDeactivate) {
     LoseMouse();
   }
+  // The window takes no focus of its own: its keys are the form's, which keeps the focus among
+  // its controls. When the window activates, that control has the focus again, and a reader
+  // hears which once the toolkit has told it of the window.
+  if (event->type() == QEvent::WindowActivate) {
+    QMetaObject::invokeMethod(
+        this, [this] { qt::AnnounceActivation(*this); }, Qt::QueuedConnection);
+  }
   return QWidget::event(event);
-}
-
-void DrelWindow::focusInEvent(QFocusEvent*) {
-  // The window's focus changes no pixel (the form draws its own mark), so nothing is repainted;
-  // the control that held the focus has it again, and a reader hears which.
-  qt::AnnounceFocus(*this);
 }
 
 void DrelWindow::LoseMouse() {

@@ -31,8 +31,6 @@ class DrelWindow final : public QWidget, private FormPlatform {
   void keyPressEvent(QKeyEvent* event) override;
   // Tab and Shift+Tab move the form's own focus, among controls that are not widgets.
   bool focusNextPrevChild(bool) override { return false; }
-  void focusInEvent(QFocusEvent* event) override;
-  void focusOutEvent(QFocusEvent*) override {}
   bool event(QEvent* event) override;
   // The mouse as the window receives it, before the toolkit routes it to widgets.
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -100,6 +101,9 @@ struct GameOptions {
   bool windowManager = false;
   std::vector<std::string> desktop = {};  // a desktop's window manager to run instead of openbox
   std::string digits = {};                // the scripted reels, as the scripted programs read them
+  // What runs in the session before the game starts, once its window manager is up: a screen
+  // reader that must hear the game from its first window on.
+  std::function<void(XSession&)> beforeGame = {};
 };
 
 // One run of the game in its own X session.
@@ -107,11 +111,12 @@ class Game {
  public:
   explicit Game(const GameOptions& options = {}, const Launcher& launcher = QtProgram())
       : Game(WithDigits(launcher.command, options.digits), launcher.settings, options.dpi,
-             options.windowManager, options.desktop) {}
+             options.windowManager, options.desktop, options.beforeGame) {}
 
   // Any program that shows the game's window: argv, and settings added to the environment.
   Game(const std::vector<std::string>& argv, const std::vector<std::string>& settings, int dpi,
-       bool windowManager, const std::vector<std::string>& desktop = {}) {
+       bool windowManager, const std::vector<std::string>& desktop = {},
+       const std::function<void(XSession&)>& beforeGame = {}) {
     if (dpi != 96) session_.SetXftDpi(dpi);
     session_.SetRootColor(kRootColor);
     if (!desktop.empty()) {
@@ -119,6 +124,7 @@ class Game {
     } else if (windowManager) {
       session_.StartWindowManager();
     }
+    if (beforeGame) beforeGame(session_);
     tpp_ = 1440.0f / static_cast<float>(dpi);
     width_ = testing::FormSizeAt(tpp_).width;
     height_ = testing::FormSizeAt(tpp_).height;

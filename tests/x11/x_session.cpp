@@ -415,6 +415,14 @@ void XSession::Key(const char* keysym) {
   Sync();
 }
 
+void XSession::Key(const char* modifier, const char* keysym) {
+  const KeyCode held = XKeysymToKeycode(display_, XStringToKeysym(modifier));
+  XTestFakeKeyEvent(display_, held, True, CurrentTime);
+  Key(keysym);
+  XTestFakeKeyEvent(display_, held, False, CurrentTime);
+  Sync();
+}
+
 XSession::PointerShape XSession::CurrentCursor() {
   XFixesCursorImage* cursor = XFixesGetCursorImage(display_);
   if (cursor == nullptr) return {0, 0, 0, 0};

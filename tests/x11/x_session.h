@@ -97,6 +97,8 @@ class XSession {
   void Click(int x, int y, int button = 1);
   void Drag(int fromX, int fromY, int toX, int toY, int steps = 10, int button = 1);
   void Key(const char* keysym);
+  // A key pressed while a modifier ("Control_L", "Shift_L") is held.
+  void Key(const char* modifier, const char* keysym);
   // The current cursor's size and hot spot.
   struct PointerShape {
     int width, height, xhot, yhot;
