@@ -19,6 +19,7 @@
 #include "controls/twips.h"
 #include "tests/layout_points.h"
 #include "tests/text_file.h"
+#include "tests/x11/temp_dir.h"
 #include "tests/x11/x_session.h"
 
 namespace drel::xtest {
@@ -28,24 +29,6 @@ using testing::ReadFile;
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-// A folder of the test's own, removed afterwards.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "drel-env-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 // The lines of the program's own, which begin "drel:"; the toolkit's warnings are not ours.
 std::vector<std::string> OwnLines(const std::string& text) {

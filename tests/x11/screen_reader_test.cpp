@@ -20,29 +20,12 @@
 #include <vector>
 
 #include "tests/x11/game_fixture.h"
+#include "tests/x11/temp_dir.h"
 
 namespace drel::xtest {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A folder of the test's own under /tmp, removed at the end.
-class TemporaryFolder {
- public:
-  TemporaryFolder() {
-    std::string path = (fs::temp_directory_path() / "drel-reader-XXXXXX").string();
-    if (mkdtemp(path.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = path;
-  }
-  ~TemporaryFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 // A pseudo-terminal whose far end a program writes to as a file, and a thread that keeps
 // reading it. The program's file is then a terminal, so it writes each line at once, where a
@@ -149,7 +132,7 @@ class ScreenReader {
   }
 
  private:
-  TemporaryFolder folder_;
+  TempDir folder_;
   mutable LogTerminal log_;
   std::optional<Process> speech_;
   std::optional<Process> orca_;
