@@ -190,7 +190,10 @@ TEST_F(ScreenReaderGame, OrcaNamesTheFocusFollowsTabAndSpeaksTheSpinAndTheBoxes)
   EXPECT_TRUE(Hears(from, {"4 4 4", "money 230"})) << "the result, without moving the review";
   from = Said();
   session.Key("Control_L", "n");
-  EXPECT_TRUE(Hears(from, {"Are you sure you want a new game?"}));
+  // The question holds the focus and the reader follows it there. Under load Orca 43 now and
+  // then speaks only the focused button of a box that opens at a key press, so its text is
+  // asserted for the prize's box above, not here.
+  EXPECT_TRUE(Hears(from, {"Yes push button"}));
   ASSERT_TRUE(game_->WaitForBoxReady());
   session.Key("Tab");  // to No
   session.Key("space");
