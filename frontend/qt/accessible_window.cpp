@@ -199,12 +199,6 @@ class WindowInterface final : public QAccessibleWidget {
     const auto index = drel_->Accessibility().ChildAt({local.x(), local.y()});
     return index ? child(static_cast<int>(*index)) : nullptr;
   }
-  // The keyboard focus is on one of the children, never on the window itself.
-  QAccessible::State state() const override {
-    QAccessible::State state = QAccessibleWidget::state();
-    state.focused = false;
-    return state;
-  }
   QAccessibleInterface* focusChild() const override {
     if (!isValid()) return nullptr;
     const std::size_t index = drel_->Accessibility().FocusedChild();
@@ -213,6 +207,7 @@ class WindowInterface final : public QAccessibleWidget {
   QAccessible::State state() const override {
     QAccessible::State state = QAccessibleWidget::state();
     if (isValid() && !drel_->Accessibility().Window().available) state.disabled = true;
+    state.focused = false;  // the keyboard focus is on one of the children, never the window
     return state;
   }
   QString text(QAccessible::Text which) const override {
