@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
 # Finds or makes the Wine prefix for the tests: no crash dialog (it would block until killed),
-# and windows managed by Wine's X11 driver itself, as the tests run without a window manager; the
-# screen at DPI dots per inch (96 unless given); the user's colours the classic Windows scheme,
-# or with SCHEME contrast a high-contrast scheme of light colours on black. A prefix this made
-# whole is kept for the next run; any other is made afresh.
-#   wineprefix.sh PREFIX [DPI] [classic|contrast]
+# and windows placed by Wine's X11 driver itself, as the tests without a window manager need, or
+# with WINDOWS managed left to the window manager as in a prefix Wine makes by default, for the
+# tests under one; the screen at DPI dots per inch (96 unless given); the user's colours the
+# classic Windows scheme, or with SCHEME contrast a high-contrast scheme of light colours on
+# black. A prefix this made whole is kept for the next run; any other is made afresh.
+#   wineprefix.sh PREFIX [DPI] [classic|contrast] [unmanaged|managed]
 set -euo pipefail
 prefix=$1
 dpi=${2:-96}
 scheme=${3:-classic}
+windows=${4:-unmanaged}
+case $windows in
+  unmanaged) driver='"Managed"="N"
+"Decorated"="N"' ;;
+  managed) driver='' ;;
+  *) echo "wineprefix.sh: unknown window mode '$windows'" >&2; exit 2 ;;
+esac
 
 # The system colours by their registry names, index order; then what the contrast scheme changes.
 classic_colors='Scrollbar=192 192 192
@@ -55,8 +63,8 @@ case $scheme in
   *) echo "wineprefix.sh: no colour scheme $scheme" >&2; exit 2 ;;
 esac
 ready="$prefix/drel-tests-ready"
-if [ "$(cat "$ready" 2>/dev/null)" = "$dpi dpi, $scheme colours" ]; then
-  echo "Wine prefix kept: $prefix, $dpi dpi, $scheme colours"
+if [ "$(cat "$ready" 2>/dev/null)" = "$dpi dpi, $scheme colours, windows $windows" ]; then
+  echo "Wine prefix kept: $prefix, $dpi dpi, $scheme colours, windows $windows"
   exit 0
 fi
 rm -rf "$prefix"
@@ -71,8 +79,7 @@ REGEDIT4
 "ShowCrashDialog"=dword:00000000
 
 [HKEY_CURRENT_USER\Software\Wine\X11 Driver]
-"Managed"="N"
-"Decorated"="N"
+$driver
 
 [HKEY_CURRENT_USER\Control Panel\Desktop]
 "LogPixels"=dword:$(printf %08x "$dpi")
@@ -82,5 +89,5 @@ $(sed -E 's/^([A-Za-z]+)=(.*)$/"\1"="\2"/' <<<"$colors")
 REG
 wine regedit "$prefix/drel-tests.reg" >/dev/null 2>&1
 wineserver --wait
-echo "$dpi dpi, $scheme colours" > "$ready"
-echo "Wine prefix ready: $prefix, $dpi dpi, $scheme colours"
+echo "$dpi dpi, $scheme colours, windows $windows" > "$ready"
+echo "Wine prefix ready: $prefix, $dpi dpi, $scheme colours, windows $windows"

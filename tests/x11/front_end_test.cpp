@@ -419,5 +419,60 @@ INSTANTIATE_TEST_SUITE_P(At144dpi, FrontEndAtDensity, ::testing::ValuesIn(FrontE
 INSTANTIATE_TEST_SUITE_P(At192dpi, FrontEndAtDensity, ::testing::ValuesIn(FrontEndsAt(192)),
                          [](const auto& test) { return test.param.launcher.name; });
 
+// The window manager's close command, given as players give it: Alt+F4 on the window that holds
+// the keyboard, or the close of a taskbar or pager, which asks the manager for it.
+enum class ManagersClose { AltF4, FromATaskbar };
+
+void PrintTo(ManagersClose how, std::ostream* out) {
+  *out << (how == ManagersClose::AltF4 ? "Alt+F4" : "the close of a taskbar");
+}
+
+class FrontEndUnderAManager : public ::testing::TestWithParam<Launcher> {
+ protected:
+  Game Start() { return Game({.windowManager = true}, GetParam()); }
+
+  static void Close(Game& game, ManagersClose how) {
+    if (how == ManagersClose::AltF4) {
+      game.session().Chord({"Alt_L", "F4"});
+    } else {
+      game.session().AskTheManagerToClose(game.window());
+    }
+  }
+};
+
+TEST_P(FrontEndUnderAManager, TheManagersCloseEndsTheGame) {
+  for (const ManagersClose how : {ManagersClose::AltF4, ManagersClose::FromATaskbar}) {
+    SCOPED_TRACE(::testing::PrintToString(how));
+    Game game = Start();
+    ASSERT_TRUE(game.session().WaitUntil([&] {
+      return game.session().HasInputFocus(game.window());
+    })) << "the game's window never took the keyboard";
+    Close(game, how);
+    EXPECT_EQ(game.process().WaitForExit(30s), 0);
+  }
+}
+
+// A question is modal: neither close ends the game or answers it, and the game plays on after.
+TEST_P(FrontEndUnderAManager, WithAQuestionOpenTheManagersCloseEndsNothing) {
+  Game game = Start();
+  game.ClickAt(CentreOf(kExit));
+  const auto question = game.WaitForBoxReady();
+  ASSERT_TRUE(question) << "Exit asked nothing";
+  Close(game, ManagersClose::AltF4);  // to the question, which holds the keyboard
+  Close(game, ManagersClose::FromATaskbar);
+  ASSERT_TRUE(game.session().WindowManagerAnswers()) << "the manager never took both closes";
+  ASSERT_TRUE(game.WaitForBoxReady()) << "the question went";
+  game.session().Key("Tab");  // to No
+  game.session().Key("space");
+  ASSERT_TRUE(game.WaitForNoBox()) << "No did not answer the question";
+  EXPECT_TRUE(game.process().Running());
+  game.ClickAt(CentreOf(kExit));
+  game.AnswerWithEnter();
+  EXPECT_EQ(game.process().WaitForExit(30s), 0) << "the game no longer answered Exit";
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, FrontEndUnderAManager, ::testing::ValuesIn(FrontEnds()),
+                         [](const auto& test) { return test.param.name; });
+
 }  // namespace
 }  // namespace drel::xtest

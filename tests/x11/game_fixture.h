@@ -96,6 +96,18 @@ inline std::vector<Launcher> FrontEnds() {
   return launchers;
 }
 
+// The launcher for a run under a window manager: Drel.exe then runs in a prefix that leaves its
+// windows to the manager, as a prefix Wine makes by default does, and not in one whose windows
+// Wine places itself past any manager.
+inline Launcher UnderAWindowManager(Launcher launcher) {
+#ifdef DREL_WINEPREFIX_MANAGED
+  std::replace(launcher.settings.begin(), launcher.settings.end(),
+               std::string("WINEPREFIX=" DREL_WINEPREFIX),
+               std::string("WINEPREFIX=" DREL_WINEPREFIX_MANAGED));
+#endif
+  return launcher;
+}
+
 struct GameOptions {
   int dpi = 96;
   bool windowManager = false;
@@ -110,8 +122,11 @@ struct GameOptions {
 class Game {
  public:
   explicit Game(const GameOptions& options = {}, const Launcher& launcher = QtProgram())
-      : Game(WithDigits(launcher.command, options.digits), launcher.settings, options.dpi,
-             options.windowManager, options.desktop, options.beforeGame) {}
+      : Game(WithDigits(launcher.command, options.digits),
+             (options.windowManager || !options.desktop.empty() ? UnderAWindowManager(launcher)
+                                                                : launcher)
+                 .settings,
+             options.dpi, options.windowManager, options.desktop, options.beforeGame) {}
 
   // Any program that shows the game's window: argv, and settings added to the environment.
   Game(const std::vector<std::string>& argv, const std::vector<std::string>& settings, int dpi,

@@ -39,7 +39,7 @@ std::vector<Setup> Setups(bool withManagerToo) {
   std::vector<Setup> setups;
   for (const Launcher& program : FrontEnds()) {
     setups.push_back({program, false});
-    if (withManagerToo) setups.push_back({program, true});
+    if (withManagerToo) setups.push_back({UnderAWindowManager(program), true});
   }
   return setups;
 }

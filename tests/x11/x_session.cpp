@@ -423,6 +423,18 @@ void XSession::Key(const char* modifier, const char* keysym) {
   Sync();
 }
 
+void XSession::Chord(std::initializer_list<const char*> keysyms) {
+  std::vector<KeyCode> codes;
+  for (const char* keysym : keysyms) {
+    codes.push_back(XKeysymToKeycode(display_, XStringToKeysym(keysym)));
+    XTestFakeKeyEvent(display_, codes.back(), True, CurrentTime);
+  }
+  for (auto code = codes.rbegin(); code != codes.rend(); ++code) {
+    XTestFakeKeyEvent(display_, *code, False, CurrentTime);
+  }
+  Sync();
+}
+
 XSession::PointerShape XSession::CurrentCursor() {
   XFixesCursorImage* cursor = XFixesGetCursorImage(display_);
   if (cursor == nullptr) return {0, 0, 0, 0};
@@ -444,6 +456,19 @@ void XSession::RequestClose(::Window window) {
   event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
   event.xclient.data.l[1] = CurrentTime;
   XSendEvent(display_, window, False, NoEventMask, &event);
+  Sync();
+}
+
+void XSession::AskTheManagerToClose(::Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display_, "_NET_CLOSE_WINDOW", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = CurrentTime;
+  event.xclient.data.l[1] = 2;  // from a pager or taskbar: the user's own request
+  XSendEvent(display_, DefaultRootWindow(display_), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
   Sync();
 }
 

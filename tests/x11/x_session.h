@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -99,6 +100,8 @@ class XSession {
   void Key(const char* keysym);
   // A key pressed while a modifier ("Control_L", "Shift_L") is held.
   void Key(const char* modifier, const char* keysym);
+  // Keys held down together in order, then released in reverse: {"Alt_L", "F4"}.
+  void Chord(std::initializer_list<const char*> keysyms);
   // The current cursor's size and hot spot.
   struct PointerShape {
     int width, height, xhot, yhot;
@@ -107,9 +110,12 @@ class XSession {
   void Sync();
   // Asks a window to close, as a window manager's close command (Alt+F4) does.
   void RequestClose(::Window window);
+  // Asks the window manager to close a window, as a taskbar or a pager does.
+  void AskTheManagerToClose(::Window window);
+  // Whether the window manager answers a request: it has then handled everything sent before.
+  bool WindowManagerAnswers();
 
  private:
-  bool WindowManagerAnswers();
   int number_ = -1;
   std::optional<Process> server_;
   std::string login_;  // the desktop's home, runtime folder and settings; removed at the end
