@@ -2,19 +2,19 @@
 #include "frontend/qt/application.h"
 
 #include <sys/stat.h>
-#include <xcb/xcb.h>
 #include <QApplication>
-#include <QEvent>
-#include <thread>
 
 #include <cstdio>
-#include <cstdlib>
+#include <future>
+#include <string>
 
 #include "frontend/qt/accessible_window.h"
 #include "frontend/qt/desktop_theme.h"
 #include "frontend/qt/drel_window.h"
 #include "frontend/qt/game_fonts.h"
+#include "frontend/qt/start_up.h"
 #include "frontend/qt/wayland.h"
+#include "window/front_end.h"
 
 #ifdef __SANITIZE_ADDRESS__
 // The leak check, in the sanitizer build, leaves out what the font library allocates while it
@@ -52,17 +52,25 @@ bool ChooseWayland() {
 }
 
 // The font configuration is read the first time text is drawn, which would hold up the first
-// frame: it is made here, on a second thread, while the toolkit connects to the display.
-std::thread ReadFontConfiguration() {
-  return std::thread(UseGameFontConfiguration);
+// frame: it is made here, on a second thread, while the toolkit connects to the display, and
+// whether a font draws the reels is known before the window shows.
+std::future<std::string> ReadFontConfiguration() {
+  return std::async(std::launch::async, [] {
+    UseGameFontConfiguration();
+    return FontRefusal();
+  });
 }
 
-// The toolkit aborts with a core dump when it cannot reach the X server; one line says why.
-bool XServerAnswers() {
-  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-  const bool answers = xcb_connection_has_error(connection) == 0;
-  xcb_disconnect(connection);
-  return answers;
+// On X11 the toolkit sizes the boxes' text at the Xft.dpi setting as written, where the game
+// takes a setting outside the densities it draws at for 96 dpi: at 1 dpi that text would be a
+// fraction of a pixel, which the font library looks for through every font it has. The boxes
+// take the game's density instead.
+void BoxesAtTheGamesDensity(const std::optional<std::string>& xftDpi) {
+  if (!xftDpi) return;
+  const AxisDensity density = DensityFromSetting(*xftDpi, "Xft.dpi");
+  if (density.notice.empty()) return;
+  const double dpi = 1440.0 / static_cast<double>(density.twipsPerPixel);
+  qputenv("QT_FONT_DPI", QByteArray::number(static_cast<int>(dpi)));
 }
 
 // Without a session bus, the toolkit's first use of D-Bus (its accessibility bridge) has D-Bus
@@ -79,50 +87,32 @@ void StartNoSessionBus() {
   qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }
 
-// Holds the window's first paint, and nothing before it, until the font configuration is read:
-// the window is mapped meanwhile.
-class FontConfigurationBeforeFirstPaint final : public QObject {
- public:
-  explicit FontConfigurationBeforeFirstPaint(std::thread reading) : reading_(std::move(reading)) {}
-  ~FontConfigurationBeforeFirstPaint() override { Wait(); }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint) Wait();
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  void Wait() {
-    if (reading_.joinable()) reading_.join();
-  }
-  std::thread reading_;
-};
-
 }  // namespace
 
 int RunDrel(int argc, char** argv, std::function<float()> random) {
   const bool wayland = ChooseWayland();
-  if (!wayland && !XServerAnswers()) {
-    const char* display = std::getenv("DISPLAY");
-    std::fprintf(stderr, "drel: cannot open the X display '%s'%s\n",
-                 display != nullptr ? display : "",
-                 display != nullptr ? "" : " (DISPLAY is not set)");
-    return 1;
+  if (!wayland) {
+    const XScreenFacts screen = LookAtTheXScreen();
+    if (!screen.refusal.empty()) {
+      std::fprintf(stderr, "%s\n", screen.refusal.c_str());
+      return 1;
+    }
+    BoxesAtTheGamesDensity(screen.xftDpi);
   }
   PinDevicePixels(wayland);
   StartNoSessionBus();
   const bool gnomeTheme = UseGnomeThemeWithoutGtk();
-  // Read on a second thread while the toolkit connects to the display.
-  std::thread fontConfiguration = ReadFontConfiguration();
+  std::future<std::string> fontRefusal = ReadFontConfiguration();
   QApplication app(argc, argv);
   QApplication::setApplicationName("Drel");
   QApplication::setDesktopFileName("io.drel.Drel");
   if (gnomeTheme) QApplication::setFont(GtkFont());  // the boxes' font, as GTK's theme gives it
   InstallAccessibility();
-  FontConfigurationBeforeFirstPaint fontConfigurationRead(std::move(fontConfiguration));
   DrelWindow window(std::move(random));
-  window.installEventFilter(&fontConfigurationRead);
+  if (const std::string refusal = fontRefusal.get(); !refusal.empty()) {
+    std::fprintf(stderr, "%s\n", refusal.c_str());
+    return 1;
+  }
   window.Start();
   return QApplication::exec();
 }

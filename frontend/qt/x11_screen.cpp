@@ -135,12 +135,16 @@ std::optional<std::string> XSettingsString(std::string_view name) {
 std::optional<std::string> XftDpiSetting() {
   const Screen s = DefaultScreen();
   if (s.screen == nullptr) return std::nullopt;
+  return XftDpiSetting(s.connection, *s.screen);
+}
+
+std::optional<std::string> XftDpiSetting(xcb_connection_t* connection, const xcb_screen_t& screen) {
   constexpr std::uint32_t kLongest = 1 << 16;  // in 32-bit units: far above any resource file
-  const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-      s.connection,
-      xcb_get_property(s.connection, 0, s.screen->root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING,
-                       0, kLongest),
-      nullptr));
+  const XcbReply<xcb_get_property_reply_t> reply(
+      xcb_get_property_reply(connection,
+                             xcb_get_property(connection, 0, screen.root, XCB_ATOM_RESOURCE_MANAGER,
+                                              XCB_ATOM_STRING, 0, kLongest),
+                             nullptr));
   if (!reply || reply->format != 8) return std::nullopt;
   const std::string_view resources(
       static_cast<const char*>(xcb_get_property_value(reply.get())),

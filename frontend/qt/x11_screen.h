@@ -2,6 +2,8 @@
 // whether windows can be transparent there, and the desktop's settings manager's settings.
 #pragma once
 
+#include <xcb/xcb.h>
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -10,8 +12,10 @@
 
 namespace drel::qt {
 
-// The value of the X resource Xft.dpi as written in the screen's resources, if it is set.
+// The value of the X resource Xft.dpi as written in the screen's resources, if it is set: on
+// the toolkit's connection, or on a given one.
 std::optional<std::string> XftDpiSetting();
+std::optional<std::string> XftDpiSetting(xcb_connection_t* connection, const xcb_screen_t& screen);
 
 // Whether a compositing manager runs on the screen (it owns _NET_WM_CM_S<screen>) and the
 // server offers a 32-bit TrueColor visual: only then are transparent pixels seen as such.

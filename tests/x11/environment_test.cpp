@@ -17,8 +17,10 @@
 #include <vector>
 
 #include "controls/twips.h"
+#include "drel_version.h"
 #include "tests/layout_points.h"
 #include "tests/text_file.h"
+#include "tests/x11/game_fixture.h"
 #include "tests/x11/temp_dir.h"
 #include "tests/x11/x_session.h"
 
@@ -146,6 +148,27 @@ const DpiCase kDpiCases[] = {
 INSTANTIATE_TEST_SUITE_P(XftDpi, DensitySetting, ::testing::ValuesIn(kDpiCases),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// The boxes are drawn at the game's density too: a setting it replaces is not theirs either.
+TEST(DensitySettingReplaced, TheBoxesHaveTheirSizeAt96Dpi) {
+  const auto boxSize = [](const std::optional<std::string>& setting) {
+    XSession session(kScreenWidth, kScreenHeight);
+    if (setting) SetResources(session, "Xft.dpi:\t" + *setting + "\n");
+    TempDir dir;
+    Process game = StartGame(session.Environment(), dir.path() / "stderr", "111");
+    const auto window = WaitForMainWindow(session);
+    if (!window) return std::pair{-1, -1};
+    session.Click(window->x + 250, window->y + 42);  // the knob at 96 dpi: the top-prize box
+    const auto box = session.WaitForWindow(
+        [&](const XSession::TopLevel& t) { return t.window != window->window; });
+    return box ? std::pair{box->width, box->height} : std::pair{0, 0};
+  };
+  const auto at96 = boxSize(std::nullopt);
+  ASSERT_GT(at96.first, 0) << "no box at 96 dpi";
+  for (const char* setting : {"1", "47", "1000"}) {
+    EXPECT_EQ(boxSize(setting), at96) << "Xft.dpi " << setting;
+  }
+}
+
 // --- No X display -------------------------------------------------------------------------------
 
 TEST(NoDisplay, OneLineAndStatusOneWithoutACoreDump) {
@@ -168,6 +191,181 @@ TEST(NoDisplay, OneLineAndStatusOneWithoutACoreDump) {
     EXPECT_EQ(text, message + "\n") << "all of standard error";
   }
 }
+
+// --- What the game cannot run on: one line and status 1, before any window -------------------
+
+// The environment of a session, and the line the game must write there, given the session's
+// display name.
+struct RefusalCase {
+  const char* name;
+  int depth;                 // of the screen's default visual
+  const char* screenSuffix;  // appended to the display's name in DISPLAY
+  bool noFonts;              // fontconfig given a configuration that lists no font
+  std::string (*line)(const std::string& display);
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+// A font configuration naming no font directory, with a cache of its own.
+fs::path EmptyFontConfiguration(const fs::path& dir) {
+  const fs::path file = dir / "fonts.conf";
+  std::ofstream(file) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                      << "<fontconfig><cachedir>" << (dir / "cache").string()
+                      << "</cachedir></fontconfig>\n";
+  return file;
+}
+
+class Refusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(Refusal, OneLineOnStandardErrorStatusOneAndNoWindow) {
+  const RefusalCase& c = GetParam();
+  XSession session(kScreenWidth, kScreenHeight, c.depth);
+  TempDir dir;
+  const fs::path errors = dir.path() / "stderr";
+  std::vector<std::string> environment = Without(session.Environment(), "DISPLAY");
+  const std::string display = session.Name() + c.screenSuffix;
+  environment.push_back("DISPLAY=" + display);
+  if (c.noFonts) {
+    environment = Without(environment, "FONTCONFIG_FILE");
+    environment.push_back("FONTCONFIG_FILE=" + EmptyFontConfiguration(dir.path()).string());
+  }
+  Process game = StartGame(environment, errors);
+  EXPECT_EQ(game.WaitForExit(60s), 1);
+  const std::string text = ReadFile(errors);
+  // Where the toolkit has started, its warnings may come too; before it, nothing else.
+  if (c.noFonts) {
+    EXPECT_EQ(OwnLines(text), std::vector<std::string>{c.line(display)}) << text;
+  } else {
+    EXPECT_EQ(text, c.line(display) + "\n") << "all of standard error";
+  }
+  EXPECT_EQ(session.MappedTopLevels().size(), 0u) << "a window was left mapped";
+}
+
+const RefusalCase kRefusals[] = {
+    {"NoSuchScreen", 24, ".5", false,
+     [](const std::string& display) {
+       return "drel: the X display '" + display + "' has no screen 5";
+     }},
+    {"PaletteColoursOnly", 8, "", false,
+     [](const std::string& display) {
+       return "drel: cannot paint on the X display '" + display +
+              "': its screen of depth 8 has no TrueColor visual of 16 bits or more";
+     }},
+    {"NoFonts", 24, "", true,
+     [](const std::string&) -> std::string {
+       return "drel: fontconfig finds no font that draws the digits 0 to 9; install one, such as "
+              "fonts-dejavu-core";
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(StartUp, Refusal, ::testing::ValuesIn(kRefusals),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// --- Closed standard streams ------------------------------------------------------------------
+
+struct ClosedStreams {
+  const char* name;
+  const char* redirections;  // for the shell that starts the game
+  bool errorsSeen;           // standard error is open, on the test's file
+};
+
+void PrintTo(const ClosedStreams& c, std::ostream* out) {
+  *out << c.redirections;
+}
+
+class StreamsClosed : public ::testing::TestWithParam<ClosedStreams> {};
+
+// A launcher may start the game with its streams closed. The density notice is written all the
+// same, and must reach nothing but standard error: the X connection is never one of them.
+TEST_P(StreamsClosed, TheGameShowsItsWindowAndAnswersAClick) {
+  const ClosedStreams& c = GetParam();
+  XSession session(kScreenWidth, kScreenHeight);
+  SetResources(session, "Xft.dpi:\tabc\n");
+  TempDir dir;
+  const fs::path errors = dir.path() / "stderr";
+  std::ofstream(errors).flush();
+  const std::string script = std::string("exec \"$0\" \"$1\" 2>>\"$2\" ") + c.redirections;
+  Process game({"/bin/sh", "-c", script, DREL_SCRIPTED, "111", errors.string()},
+               session.Environment());
+  const auto window = WaitForMainWindow(session);
+  ASSERT_TRUE(window) << "no window; running: " << game.Running();
+  ASSERT_TRUE(session.WaitUntil([&] { return ShowsTheReels(session, window->window, 15); }))
+      << "the window was never painted";
+  session.Click(window->x + 250, window->y + 42);  // the knob at 96 dpi
+  EXPECT_TRUE(session.WaitForWindow([&](const XSession::TopLevel& t) {
+    return t.window != window->window;
+  })) << "no box after a click on the knob";
+  EXPECT_TRUE(game.Running());
+  const std::vector<std::string> notice = {
+      "drel: Xft.dpi \"abc\" is not a density from 48 to 480 dpi; using 96 dpi"};
+  EXPECT_EQ(OwnLines(ReadFile(errors)), c.errorsSeen ? notice : std::vector<std::string>{});
+}
+
+const ClosedStreams kClosedStreams[] = {
+    {"Input", "<&-", true},
+    {"Output", ">&-", true},
+    {"Errors", "2>&-", false},
+    {"InputAndOutput", "<&- >&-", true},
+    {"OutputAndErrors", ">&- 2>&-", false},
+    {"All", "<&- >&- 2>&-", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(StartUp, StreamsClosed, ::testing::ValuesIn(kClosedStreams),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// --- The command line -------------------------------------------------------------------------
+
+struct CommandLineCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::string output;  // all of standard output
+};
+
+void PrintTo(const CommandLineCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class CommandLine : public ::testing::TestWithParam<CommandLineCase> {};
+
+// Answered without a display: the game does not start.
+TEST_P(CommandLine, PrintsItsAnswerOnStandardOutputAndEndsWithStatusZero) {
+  const CommandLineCase& c = GetParam();
+  TempDir dir;
+  const fs::path output = dir.path() / "stdout", errors = dir.path() / "stderr";
+  std::vector<std::string> argv = {"/bin/sh", "-c", "exec \"$0\" \"$@\" >\"$OUT\" 2>\"$ERR\"",
+                                   DREL_PROGRAM};
+  argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+  std::vector<std::string> environment;
+  for (char** e = environ; *e != nullptr; ++e) environment.emplace_back(*e);
+  environment = Without(Without(environment, "DISPLAY"), "WAYLAND_DISPLAY");
+  environment.push_back("OUT=" + output.string());
+  environment.push_back("ERR=" + errors.string());
+  Process program(argv, environment);
+  EXPECT_EQ(program.WaitForExit(30s), 0);
+  EXPECT_EQ(ReadFile(output), c.output);
+  EXPECT_EQ(ReadFile(errors), "");
+}
+
+const std::string kUsage =
+    "Usage: drel [--help | --version]\n"
+    "A one-armed bandit in a window shaped like a slot machine: click the knob to spin,\n"
+    "drag the wood to move it. Any other argument is ignored.\n"
+    "\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the version and exit\n";
+
+const CommandLineCase kCommandLines[] = {
+    {"Help", {"--help"}, kUsage},
+    {"Version", {"--version"}, "drel " + std::string(kVersion) + "\n"},
+    {"TheFirstAnswerAfterOthers",
+     {"-platform", "offscreen", "--version", "--help"},
+     "drel " + std::string(kVersion) + "\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(StartUp, CommandLine, ::testing::ValuesIn(kCommandLines),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // --- The session bus ----------------------------------------------------------------------------
 

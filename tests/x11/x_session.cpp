@@ -118,14 +118,15 @@ Process::~Process() {
   }
 }
 
-XSession::XSession(int width, int height) {
+XSession::XSession(int width, int height, int depth) {
   int fds[2];
   if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
   // -displayfd: the server picks a free display number and writes it back.
   server_.emplace(
-      std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                               std::to_string(width) + "x" + std::to_string(height) + "x24",
-                               "-nolisten", "tcp", "-noreset"},
+      std::vector<std::string>{
+          "Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+          std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth),
+          "-nolisten", "tcp", "-noreset"},
       std::vector<std::string>{"PATH=/usr/bin:/bin"});
   close(fds[1]);
   std::string number;

@@ -37,7 +37,8 @@ class Process {
 
 class XSession {
  public:
-  explicit XSession(int width = 1024, int height = 768);
+  // depth: bits a pixel of the screen's default visual; 8 gives palette colours alone.
+  explicit XSession(int width = 1024, int height = 768, int depth = 24);
   // On an X server another program runs, such as a compositor's Xwayland: ":N".
   explicit XSession(const std::string& display);
   ~XSession();
