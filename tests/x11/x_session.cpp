@@ -49,6 +49,18 @@ unsigned long PropertyLength(::Display* display, ::Window window, Atom property,
   return count;
 }
 
+// A client message of 32-bit values about a window.
+XEvent MessageAbout(::Window window, Atom type, long first, long second) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = type;
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = first;
+  event.xclient.data.l[1] = second;
+  return event;
+}
+
 std::vector<char*> CStrings(const std::vector<std::string>& strings) {
   std::vector<char*> out;
   for (const auto& s : strings) out.push_back(const_cast<char*>(s.c_str()));
@@ -255,11 +267,7 @@ bool XSession::WindowManagerAnswers() {
   const Atom request = XInternAtom(display_, "_NET_REQUEST_FRAME_EXTENTS", False);
   const Atom extents = XInternAtom(display_, "_NET_FRAME_EXTENTS", False);
   const bool answered = WaitUntil([&] {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = probe;
-    event.xclient.message_type = request;
-    event.xclient.format = 32;
+    XEvent event = MessageAbout(probe, request, 0, 0);
     XSendEvent(display_, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XSync(display_, False);
     return PropertyLength(display_, probe, extents, XA_CARDINAL) == 4;
@@ -449,25 +457,17 @@ void XSession::Sync() {
 }
 
 void XSession::RequestClose(::Window window) {
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
+  XEvent event = MessageAbout(window, XInternAtom(display_, "WM_PROTOCOLS", False),
+                              static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False)),
+                              CurrentTime);
   XSendEvent(display_, window, False, NoEventMask, &event);
   Sync();
 }
 
 void XSession::AskTheManagerToClose(::Window window) {
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display_, "_NET_CLOSE_WINDOW", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = CurrentTime;
-  event.xclient.data.l[1] = 2;  // from a pager or taskbar: the user's own request
+  // Source 2: from a pager or taskbar, the user's own request.
+  XEvent event =
+      MessageAbout(window, XInternAtom(display_, "_NET_CLOSE_WINDOW", False), CurrentTime, 2);
   XSendEvent(display_, DefaultRootWindow(display_), False,
              SubstructureRedirectMask | SubstructureNotifyMask, &event);
   Sync();
