@@ -289,7 +289,10 @@ void Win32Window::MouseDown(MouseButton button, WPARAM w, LPARAM l) {
 
 void Win32Window::MouseUp(MouseButton button, WPARAM w, LPARAM l) {
   const WindowMove::Outcome outcome = move_.Release(button, MessageScreenPosition());
-  Place(outcome.placeWindowAt);
+  // A release the system's move let through is seen under Wine with a window manager, whose move
+  // that is: begun after the button came up, it still puts the window where the pointer let go,
+  // and a placement of our own meanwhile leaves it following the pointer with no button held.
+  if (!outcome.cancelSystemMove) Place(outcome.placeWindowAt);
   if (!outcome.toForm) {
     if (move_.mover() == WindowMove::Mover::None) ReleaseCapture();
     return;
