@@ -157,7 +157,9 @@ TEST(DensitySettingReplaced, TheBoxesHaveTheirSizeAt96Dpi) {
     Process game = StartGame(session.Environment(), dir.path() / "stderr", "111");
     const auto window = WaitForMainWindow(session);
     if (!window) return std::pair{-1, -1};
-    session.Click(window->x + 250, window->y + 42);  // the knob at 96 dpi: the top-prize box
+    // The knob at 96 dpi: three of a kind, the top-prize box.
+    const MousePoint knob = testing::CentreOf(ControlNumber("lblArm"));
+    session.Click(window->x + knob.x, window->y + knob.y);
     const auto box = session.WaitForWindow(
         [&](const XSession::TopLevel& t) { return t.window != window->window; });
     return box ? std::pair{box->width, box->height} : std::pair{0, 0};
@@ -293,7 +295,8 @@ TEST_P(StreamsClosed, TheGameShowsItsWindowAndAnswersAClick) {
   ASSERT_TRUE(window) << "no window; running: " << game.Running();
   ASSERT_TRUE(session.WaitUntil([&] { return ShowsTheReels(session, window->window, 15); }))
       << "the window was never painted";
-  session.Click(window->x + 250, window->y + 42);  // the knob at 96 dpi
+  const MousePoint knob = testing::CentreOf(ControlNumber("lblArm"));  // at 96 dpi
+  session.Click(window->x + knob.x, window->y + knob.y);
   EXPECT_TRUE(session.WaitForWindow([&](const XSession::TopLevel& t) {
     return t.window != window->window;
   })) << "no box after a click on the knob";
