@@ -202,7 +202,7 @@ struct RefusalCase {
   const char* name;
   int depth;                 // of the screen's default visual
   const char* screenSuffix;  // appended to the display's name in DISPLAY
-  bool noFonts;              // fontconfig given a configuration that lists no font
+  bool noFonts;              // no font files, and a font configuration that names none
   std::string (*line)(const std::string& display);
 };
 
@@ -219,6 +219,17 @@ fs::path EmptyFontConfiguration(const fs::path& dir) {
   return file;
 }
 
+// The scripted program where the system's font folder is empty: in a mount namespace of its own,
+// an empty file system over /usr/share/fonts, which the game's own faces come from too.
+Process StartWithoutFontFiles(const std::vector<std::string>& environment, const fs::path& errors) {
+  std::vector<std::string> argv = {"unshare", "--mount", "--propagation", "private"};
+  if (geteuid() != 0) argv.insert(argv.begin() + 1, {"--user", "--map-root-user"});
+  argv.insert(argv.end(), {"/bin/sh", "-c",
+                           "mount -t tmpfs none /usr/share/fonts && exec \"$0\" \"$1\" 2>\"$2\"",
+                           DREL_SCRIPTED, "", errors.string()});
+  return Process(argv, environment);
+}
+
 class Refusal : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(Refusal, OneLineOnStandardErrorStatusOneAndNoWindow) {
@@ -233,7 +244,8 @@ TEST_P(Refusal, OneLineOnStandardErrorStatusOneAndNoWindow) {
     environment = Without(environment, "FONTCONFIG_FILE");
     environment.push_back("FONTCONFIG_FILE=" + EmptyFontConfiguration(dir.path()).string());
   }
-  Process game = StartGame(environment, errors);
+  Process game =
+      c.noFonts ? StartWithoutFontFiles(environment, errors) : StartGame(environment, errors);
   EXPECT_EQ(game.WaitForExit(60s), 1);
   const std::string text = ReadFile(errors);
   // Where the toolkit has started, its warnings may come too; before it, nothing else.
