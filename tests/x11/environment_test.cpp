@@ -219,11 +219,25 @@ fs::path EmptyFontConfiguration(const fs::path& dir) {
   return file;
 }
 
+// A mount namespace of the test's own: a user without root needs a user namespace for it.
+std::vector<std::string> InMountNamespace() {
+  std::vector<std::string> argv = {"unshare", "--mount", "--propagation", "private"};
+  if (geteuid() != 0) argv.insert(argv.begin() + 1, {"--user", "--map-root-user"});
+  return argv;
+}
+
+// Whether one can be made here: a user in a chroot, or where the system allows no user
+// namespaces, gets none.
+bool MountNamespacesWork() {
+  std::vector<std::string> argv = InMountNamespace();
+  argv.push_back("true");
+  return Process(argv, {"PATH=/usr/bin:/bin"}).WaitForExit(30s) == 0;
+}
+
 // The scripted program where the system's font folder is empty: in a mount namespace of its own,
 // an empty file system over /usr/share/fonts, which the game's own faces come from too.
 Process StartWithoutFontFiles(const std::vector<std::string>& environment, const fs::path& errors) {
-  std::vector<std::string> argv = {"unshare", "--mount", "--propagation", "private"};
-  if (geteuid() != 0) argv.insert(argv.begin() + 1, {"--user", "--map-root-user"});
+  std::vector<std::string> argv = InMountNamespace();
   argv.insert(argv.end(), {"/bin/sh", "-c",
                            "mount -t tmpfs none /usr/share/fonts && exec \"$0\" \"$1\" 2>\"$2\"",
                            DREL_SCRIPTED, "", errors.string()});
@@ -234,6 +248,9 @@ class Refusal : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(Refusal, OneLineOnStandardErrorStatusOneAndNoWindow) {
   const RefusalCase& c = GetParam();
+  if (c.noFonts && !MountNamespacesWork()) {
+    GTEST_SKIP() << "no mount namespace can be made here, to hide the system's fonts";
+  }
   XSession session(kScreenWidth, kScreenHeight, c.depth);
   TempDir dir;
   const fs::path errors = dir.path() / "stderr";
