@@ -189,7 +189,7 @@ TEST_F(ScreenReaderGame, OrcaNamesTheFocusFollowsTabAndSpeaksTheSpinAndTheBoxes)
   session.Key("Return");
   EXPECT_TRUE(Hears(from, {"4 4 4", "money 230"})) << "the result, without moving the review";
   from = Said();
-  session.Key("Control_L", "n");
+  session.Chord({"Control_L", "n"});
   // The question holds the focus and the reader follows it there. Under load Orca 43 now and
   // then speaks only the focused button of a box that opens at a key press, so its text is
   // asserted for the prize's box above, not here.

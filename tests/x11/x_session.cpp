@@ -424,14 +424,6 @@ void XSession::Key(const char* keysym) {
   Sync();
 }
 
-void XSession::Key(const char* modifier, const char* keysym) {
-  const KeyCode held = XKeysymToKeycode(display_, XStringToKeysym(modifier));
-  XTestFakeKeyEvent(display_, held, True, CurrentTime);
-  Key(keysym);
-  XTestFakeKeyEvent(display_, held, False, CurrentTime);
-  Sync();
-}
-
 void XSession::Chord(std::initializer_list<const char*> keysyms) {
   std::vector<KeyCode> codes;
   for (const char* keysym : keysyms) {

@@ -99,8 +99,6 @@ class XSession {
   void Click(int x, int y, int button = 1);
   void Drag(int fromX, int fromY, int toX, int toY, int steps = 10, int button = 1);
   void Key(const char* keysym);
-  // A key pressed while a modifier ("Control_L", "Shift_L") is held.
-  void Key(const char* modifier, const char* keysym);
   // Keys held down together in order, then released in reverse: {"Alt_L", "F4"}.
   void Chord(std::initializer_list<const char*> keysyms);
   // The current cursor's size and hot spot.
