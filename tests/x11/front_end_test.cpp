@@ -279,8 +279,9 @@ TEST_P(FrontEnd, TheKeyboardAlonePlaysAndEndsTheGame) {
     EXPECT_TRUE(marked) << "Tab to " << kControls[control - 1].name << ": " << changed.size()
                         << " pixels changed, the mark has " << dots.size();
   }
-  game.session().Key("space");  // on the knob: 1 2 3, no pair, no box
+  // Taken before the key: the spin may be painted before a snapshot after it could be read.
   const auto marked = game.Snapshot();
+  game.session().Key("space");  // on the knob: 1 2 3, no pair, no box
   EXPECT_TRUE(game.session().WaitUntil([&] { return game.Snapshot() != marked; })) << "no spin";
   game.session().Key("Tab");  // round to New Game
   game.session().Key("Tab");  // Exit
