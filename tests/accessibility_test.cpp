@@ -53,7 +53,7 @@ constexpr ElementCase kStartTree[] = {
     {1, AccessibleRole::ReadOnlyText, "Left reel", "0", "", 1200, 1410, 705, 975},
     {2, AccessibleRole::ReadOnlyText, "Middle reel", "0", "", 2070, 1410, 645, 975},
     {3, AccessibleRole::ReadOnlyText, "Right reel", "0", "", 2820, 1410, 645, 975},
-    {4, AccessibleRole::ReadOnlyText, "Money", "100", "", 2250, 2580, 765, 255},
+    {4, AccessibleRole::ReadOnlyText, "Money", "$ 100", "", 2250, 2580, 765, 255},
     {5, AccessibleRole::PushButton, "New Game", "", "Press", 1260, 2940, 1095, 495},
     {6, AccessibleRole::PushButton, "Exit", "", "Press", 2370, 2940, 1095, 495},
     {7, AccessibleRole::PushButton, "Pull the arm", "", "Press", 3540, 420, 465, 435},
@@ -90,17 +90,25 @@ TEST(AccessibleTree, RectanglesAreDevicePixelsAt96Dpi) {
   EXPECT_EQ(f.Child(kKnob).bounds, (PixelRect{236, 28, 267, 57}));
 }
 
-TEST(AccessibleTree, ValuesAreTheLabelsCaptionsAsTheGameGoesOn) {
+TEST(AccessibleTree, ValuesReadAsTheLabelsShowThemAsTheGameGoesOn) {
   Fixture f;
   f.platform.randoms = {RandomFor(4), RandomFor(4), RandomFor(4)};
   f.platform.answers = {mb::kIdOk};
   f.Click(Fixture::CentreOf(f.Child(kKnob).bounds));
   for (std::size_t reel = 1; reel <= 3; ++reel) EXPECT_EQ(f.Child(reel).value, "4");
-  EXPECT_EQ(f.Child(kMoney).value, "230");
-  // A display's child is the one showing its text.
+  EXPECT_EQ(f.Child(kMoney).value, "$ 230") << "the money after the \"$\" in front of it";
+  // A display's child is the one showing its text; only the money has a sign.
   for (Display d : {Display::lbl1, Display::lbl2, Display::lbl3, Display::lblMoney}) {
-    f.form->SetText(d, testing::DisplayName(d));
-    EXPECT_EQ(f.Child(AccessibleForm::ChildOf(d)).value, testing::DisplayName(d));
+    const std::string shown = testing::DisplayName(d);
+    f.form->SetText(d, shown);
+    const std::size_t child = AccessibleForm::ChildOf(d);
+    const std::string expected = d == Display::lblMoney ? "$ " + shown : shown;
+    EXPECT_EQ(f.Child(child).value, expected);
+    EXPECT_EQ(f.view->ValueShowing(child, "12"), d == Display::lblMoney ? "$ 12" : "12")
+        << "a caption not shown yet, such as the one before a change";
+  }
+  for (std::size_t other : {kTitle, kNewGame, kKnob, AccessibleForm::kResultChild}) {
+    EXPECT_EQ(f.Child(other).value, "") << other;
   }
 }
 
@@ -114,7 +122,7 @@ TEST(AccessibleActions, TheKnobsActionRunsWhatALeftClickOnTheKnobRuns) {
   EXPECT_TRUE(byAction.view->DoAction(kKnob));
   EXPECT_EQ(byAction.platform.calls, byMouse.platform.calls);
   EXPECT_EQ(byAction.platform.changed, byMouse.platform.changed);
-  EXPECT_EQ(byAction.Child(kMoney).value, "230");
+  EXPECT_EQ(byAction.Child(kMoney).value, "$ 230");
   EXPECT_NE(std::find(byAction.platform.calls.begin(), byAction.platform.calls.end(),
                       "box 'DRELPOT!' 0 ''"),
             byAction.platform.calls.end());
@@ -193,7 +201,7 @@ TEST(AccessibleActions, NoActionRunsWhileAQuestionIsOpen) {
   EXPECT_EQ(taken, (std::vector<bool>{false, false, false}));
   EXPECT_EQ(std::count(available.begin(), available.end(), true), 0)
       << "every element is out of reach behind the box";
-  EXPECT_EQ(f.Child(kMoney).value, "230") << "one spin paid, nothing else ran";
+  EXPECT_EQ(f.Child(kMoney).value, "$ 230") << "one spin paid, nothing else ran";
   f.platform.whileBoxOpen = nullptr;
   f.platform.randoms = {RandomFor(1), RandomFor(2), RandomFor(3)};
   EXPECT_TRUE(f.view->DoAction(kKnob)) << "taken again once the box is answered";

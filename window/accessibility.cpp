@@ -19,10 +19,11 @@ static_assert(
     [] {
       for (const AccessibleChildDesign& child : kAccessibleChildren) {
         if (FindControl(child.control) == 0) return false;
+        if (!child.sign.empty() && FindControl(child.sign) == 0) return false;
       }
       return true;
     }(),
-    "every accessible child is a control of the layout");
+    "every accessible child and every sign is a control of the layout");
 
 // The result lies over the reels it reads out.
 PixelRect ReelsSpan(const ShapedForm& form) {
@@ -62,7 +63,7 @@ std::optional<AccessibleElement> AccessibleForm::Child(std::size_t index) const 
   AccessibleElement element{child.role, std::string(child.name), {}, {}, form_.ControlRect(number)};
   const std::string caption = form_.Caption(number);
   if (child.role == AccessibleRole::ReadOnlyText) {
-    element.value = caption;
+    element.value = ValueShowing(index, caption);
   } else if (element.name.empty()) {
     element.name = caption;
   }
@@ -108,6 +109,14 @@ std::optional<std::size_t> AccessibleForm::ChildAt(MousePoint point) const {
 
 std::size_t AccessibleForm::ChildOf(Display display) {
   return ChildShowing(ControlShowing(display));
+}
+
+std::string AccessibleForm::ValueShowing(std::size_t index, std::string_view caption) const {
+  if (index >= kAccessibleChildren.size()) return {};
+  const std::string_view sign = kAccessibleChildren[index].sign;
+  if (sign.empty()) return std::string(caption);
+  // The sign and the text are two labels with a gap between them, as the player sees them.
+  return form_.Caption(FindControl(sign)) + " " + std::string(caption);
 }
 
 }  // namespace drel

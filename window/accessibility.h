@@ -24,7 +24,7 @@ enum class AccessibleRole { Window, Label, ReadOnlyText, PushButton, Notificatio
 struct AccessibleElement {
   AccessibleRole role = AccessibleRole::Window;
   std::string name;
-  std::string value;        // what a reel or the money shows; empty for the others
+  std::string value;        // what a reel or the money reads as shown ("$ 100"); empty for others
   std::string_view action;  // the name of the one action, empty where there is none
   PixelRect bounds;         // device pixels from the window's top-left corner
   bool focusable = false;   // takes the keyboard focus
@@ -41,6 +41,7 @@ struct AccessibleChildDesign {
   std::string_view control;  // its control in the layout
   AccessibleRole role;
   std::string_view name;
+  std::string_view sign = {};  // a label shown in front of the text, read with it
 };
 
 // The children in reading order that show a control: the title, the three reels, the money,
@@ -51,7 +52,7 @@ inline constexpr auto kAccessibleChildren = std::to_array<AccessibleChildDesign>
     {"lbl1", AccessibleRole::ReadOnlyText, "Left reel"},
     {"lbl2", AccessibleRole::ReadOnlyText, "Middle reel"},
     {"lbl3", AccessibleRole::ReadOnlyText, "Right reel"},
-    {"lblMoney", AccessibleRole::ReadOnlyText, "Money"},
+    {"lblMoney", AccessibleRole::ReadOnlyText, "Money", "Label8"},
     {"Command1", AccessibleRole::PushButton, {}},
     {"Command2", AccessibleRole::PushButton, {}},
     {"lblArm", AccessibleRole::PushButton, "Pull the arm"},
@@ -83,6 +84,8 @@ class AccessibleForm {
   std::optional<std::size_t> ChildAt(MousePoint point) const;
   // The child that shows a display's text.
   static std::size_t ChildOf(Display display);
+  // What a child reads while its control shows this caption: the caption, after its sign.
+  std::string ValueShowing(std::size_t index, std::string_view caption) const;
 
  private:
   ShapedForm& form_;

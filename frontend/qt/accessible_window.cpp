@@ -1,4 +1,4 @@
-// The toolkit's accessibility interfaces for the game's window and its eight elements.
+// The toolkit's accessibility interfaces for the game's window and its elements.
 #include "frontend/qt/accessible_window.h"
 
 #include <QAccessible>
@@ -9,7 +9,6 @@
 #include <optional>
 
 #include "frontend/qt/drel_window.h"
-#include "frontend/qt/qt_canvas.h"
 #include "window/front_end.h"
 
 namespace drel::qt {
@@ -35,8 +34,7 @@ QAccessible::Role ToRole(AccessibleRole role) {
 // through the window, and once the window is gone the element is invalid and answers nothing.
 class ElementInterface final : public QAccessibleInterface,
                                public QAccessibleActionInterface,
-                               public QAccessibleTextInterface,
-                               public QAccessibleValueInterface {
+                               public QAccessibleTextInterface {
  public:
   ElementInterface(DrelWindow* window, std::size_t index) : window_(window), index_(index) {}
 
@@ -101,9 +99,6 @@ class ElementInterface final : public QAccessibleInterface,
     if (type == QAccessible::TextInterface && text) {
       return static_cast<QAccessibleTextInterface*>(this);
     }
-    if (type == QAccessible::ValueInterface && text) {
-      return static_cast<QAccessibleValueInterface*>(this);
-    }
     return nullptr;
   }
 
@@ -126,7 +121,8 @@ class ElementInterface final : public QAccessibleInterface,
   }
   QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
-  // Read-only text without a caret or selection.
+  // Read-only text without a caret or selection. The reels and the money are texts a reader
+  // reads, not numbers a player could step up or down: they offer no value interface.
   QString Text() const { return text(QAccessible::Value); }
   void selection(int, int* start, int* end) const override { *start = *end = 0; }
   int selectionCount() const override { return 0; }
@@ -150,13 +146,6 @@ class ElementInterface final : public QAccessibleInterface,
     *end = characterCount();
     return {};
   }
-
-  // The shown number, read-only.
-  QVariant currentValue() const override { return Text().toDouble(); }
-  void setCurrentValue(const QVariant&) override {}
-  QVariant maximumValue() const override { return currentValue(); }
-  QVariant minimumValue() const override { return 0.0; }
-  QVariant minimumStepSize() const override { return 0.0; }
 
  private:
   QPointer<DrelWindow> window_;
@@ -239,10 +228,10 @@ void AnnounceTextChanged(DrelWindow& window, std::size_t child, std::string_view
       QAccessible::queryAccessibleInterface(&window)->child(static_cast<int>(child));
   if (element == nullptr) return;
   const QString now = element->text(QAccessible::Value);
-  QAccessibleTextUpdateEvent text(element, 0, FromView(previous), now);
+  const QString before =
+      QString::fromStdString(window.Accessibility().ValueShowing(child, previous));
+  QAccessibleTextUpdateEvent text(element, 0, before, now);
   QAccessible::updateAccessibility(&text);
-  QAccessibleValueChangeEvent value(element, now.toDouble());
-  QAccessible::updateAccessibility(&value);
 }
 
 void AnnounceFocus(DrelWindow& window) {

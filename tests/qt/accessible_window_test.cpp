@@ -62,16 +62,29 @@ TEST_F(AccessibleWindow, UnknownChildrenAndPointsGiveNoInterface) {
 TEST_F(AccessibleWindow, AnElementReadsTheGameAsItIsNowNotAsItWas) {
   QAccessibleInterface* money = tree_->child(kMoney);
   ASSERT_NE(money, nullptr);
-  EXPECT_EQ(money->text(QAccessible::Value), "100");
+  EXPECT_EQ(money->text(QAccessible::Value), "$ 100");
   window_->Accessibility().DoAction(kKnob);
-  EXPECT_EQ(money->text(QAccessible::Value), "110");
-  QAccessibleValueInterface* value = money->valueInterface();
+  EXPECT_EQ(money->text(QAccessible::Value), "$ 110");
   QAccessibleTextInterface* text = money->textInterface();
-  ASSERT_TRUE(value != nullptr && text != nullptr);
-  EXPECT_EQ(value->currentValue().toDouble(), 110.0);
-  EXPECT_EQ(text->text(0, -1), "110");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text(0, -1), "$ 110");
+  EXPECT_EQ(text->characterCount(), 5);
+  EXPECT_EQ(text->text(2, 5), "110");
   EXPECT_EQ(text->text(5, 2), "") << "a reversed range is empty";
   EXPECT_TRUE(money->state().readOnly);
+}
+
+// A reel or the money is a text to read, not a number to step: a reader offers no way to
+// raise or lower it.
+TEST_F(AccessibleWindow, NoElementOffersAValueToChange) {
+  for (int k = 0; k < tree_->childCount(); ++k) {
+    SCOPED_TRACE(k);
+    QAccessibleInterface* element = tree_->child(k);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->valueInterface(), nullptr);
+    EXPECT_NE(element->role(), QAccessible::Slider);
+    EXPECT_NE(element->role(), QAccessible::SpinBox);
+  }
 }
 
 TEST_F(AccessibleWindow, AnElementOfAClosedWindowIsGoneNotDangling) {
@@ -92,7 +105,7 @@ TEST_F(AccessibleWindow, AnActionRunsAfterTheCallerHasItsAnswer) {
   EXPECT_EQ(reel->text(QAccessible::Value), "0") << "not yet: the caller is still waiting";
   Settle();
   EXPECT_EQ(reel->text(QAccessible::Value), "1") << "one spin, the unknown action ignored";
-  EXPECT_EQ(tree_->child(kMoney)->text(QAccessible::Value), "110");
+  EXPECT_EQ(tree_->child(kMoney)->text(QAccessible::Value), "$ 110");
 }
 
 TEST_F(AccessibleWindow, AQueuedActionOfAClosedWindowDoesNothing) {

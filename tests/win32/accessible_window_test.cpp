@@ -78,9 +78,9 @@ TEST_F(AccessibleObject, NamesRolesAndValuesInReadingOrder) {
   }
   EXPECT_EQ(Role(9), ROLE_SYSTEM_ALERT) << "the last spin's result";
   EXPECT_EQ(Value(2), "0");
-  EXPECT_EQ(Value(5), "100");
+  EXPECT_EQ(Value(5), "$ 100") << "the money as shown, after its sign";
   form_->SetText(Display::lblMoney, "120");
-  EXPECT_EQ(Value(5), "120") << "read afresh, never copied";
+  EXPECT_EQ(Value(5), "$ 120") << "read afresh, never copied";
 }
 
 TEST_F(AccessibleObject, ChildrenAreSimpleElementsNavigatedInReadingOrder) {

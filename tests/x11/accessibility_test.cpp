@@ -45,15 +45,27 @@ std::string Value(const std::string& name) {
   return "(no " + name + ")";
 }
 
-// The last value change a reader heard was the money's, its source already showing the new value.
-void ExpectTheMoneyHeardLastAt(const CommandOutput& heard, const std::string& money) {
-  ASSERT_EQ(heard.status, 0) << "no value change of the money";
-  ASSERT_FALSE(heard.lines.empty());
-  const std::vector<std::string> last = Fields(heard.lines.back());
-  ASSERT_GE(last.size(), 5u);
-  EXPECT_EQ(last[0], "object:property-change:accessible-value");
-  EXPECT_EQ(last[2], "Money");
-  EXPECT_EQ(last[3], money) << "the event's source already shows the new balance";
+// A reader heard the money's text replaced, from what it read before to what it reads now, the
+// event's source already showing the new balance; and no change of a number, since the money
+// offers none.
+void ExpectTheMoneyHeardChangingTo(const CommandOutput& heard, const std::string& before,
+                                   const std::string& money) {
+  ASSERT_EQ(heard.status, 0) << "no text change of the money";
+  ASSERT_GE(heard.lines.size(), 2u);
+  for (const std::string& line : heard.lines) {
+    EXPECT_EQ(line.find("accessible-value"), std::string::npos) << line;
+  }
+  const std::vector<std::string> removed = Fields(heard.lines[heard.lines.size() - 2]);
+  const std::vector<std::string> inserted = Fields(heard.lines.back());
+  ASSERT_EQ(removed.size(), 8u) << heard.lines[heard.lines.size() - 2];
+  ASSERT_EQ(inserted.size(), 8u) << heard.lines.back();
+  EXPECT_EQ(removed[0], "object:text-changed:delete");
+  EXPECT_EQ(removed[7], before);
+  EXPECT_EQ(inserted[0], "object:text-changed:insert");
+  EXPECT_EQ(inserted[2], "Money");
+  EXPECT_EQ(inserted[7], money) << "the text put in";
+  EXPECT_EQ(inserted[3], money) << "the event's source already shows the new balance";
+  EXPECT_EQ(inserted[4], "") << "the money is no number to raise or lower";
 }
 
 class AccessibleGame : public ::testing::Test {
@@ -107,9 +119,7 @@ TEST_P(AccessibleTreeAtDpi, ShowsEveryElementInReadingOrderAtTheLayoutsScreenRec
     EXPECT_EQ(s.role, role);
     EXPECT_EQ(s.name, e.name);
     EXPECT_EQ(s.text, e.value);
-    if (role == "text") {
-      EXPECT_EQ(s.value, e.value) << "the number shown";
-    }
+    EXPECT_EQ(s.value, "") << "a text to read, not a number to raise or lower";
     EXPECT_EQ(s.box, ScreenBox(e.control));
     EXPECT_EQ(s.actions.find("Press") != std::string::npos, e.pressable) << s.actions;
   }
@@ -155,15 +165,15 @@ TEST_F(AccessibleGame, TheKnobsActionSpinsAndTheTopPrizeBoxIsReadThenNewGameAsks
   ASSERT_TRUE(game().WaitForBox()) << "the top prize opens its box";
   EXPECT_TRUE(BoxShows("DRELPOT!"));
   for (const char* reel : {"Left reel", "Middle reel", "Right reel"}) EXPECT_EQ(Value(reel), "4");
-  EXPECT_EQ(Value("Money"), "130") << "three pairs paid before the box";
+  EXPECT_EQ(Value("Money"), "$ 130") << "three pairs paid before the box";
   game().AnswerWithEnter();
-  EXPECT_TRUE(WaitForValue("Money", "230"));
+  EXPECT_TRUE(WaitForValue("Money", "$ 230"));
 
   ASSERT_EQ(Probe({"act", "New Game"}).status, 0);
   ASSERT_TRUE(game().WaitForBox()) << "New Game asks first";
   EXPECT_TRUE(BoxShows("Are you sure you want a new game?"));
   game().AnswerWithEnter();  // Yes
-  EXPECT_TRUE(WaitForValue("Money", "100"));
+  EXPECT_TRUE(WaitForValue("Money", "$ 100"));
   EXPECT_EQ(Value("Left reel"), "0");
 }
 
@@ -185,23 +195,23 @@ TEST_F(AccessibleGame, WhileABoxIsOpenNoElementIsSensitive) {
   ASSERT_TRUE(game().WaitForBox()) << "the top prize opens its box";
   EXPECT_TRUE(EverySensitivityIs("no", Probe({"sensitive"}))) << "while the box is open";
   game().AnswerWithEnter();
-  EXPECT_TRUE(WaitForValue("Money", "230"));
+  EXPECT_TRUE(WaitForValue("Money", "$ 230"));
   EXPECT_TRUE(EverySensitivityIs("yes", Probe({"sensitive"}))) << "after the box";
 }
 
 TEST_F(AccessibleGame, ASpinAnnouncesTheNewMoney) {
   Start(96, "112");
-  ExpectTheMoneyHeardLastAt(Probe({"watch", "Money", "Pull the arm"}), "110");
+  ExpectTheMoneyHeardChangingTo(Probe({"watch", "Money", "Pull the arm"}), "$ 100", "$ 110");
 }
 
 TEST_F(AccessibleGame, ANewGameAnnouncesTheMoneyBackAtItsStart) {
   Start(96, "112");
   ASSERT_EQ(Probe({"act", "Pull the arm"}).status, 0);
-  ASSERT_TRUE(WaitForValue("Money", "110"));
+  ASSERT_TRUE(WaitForValue("Money", "$ 110"));
   // The question waits for the player: the reader listens meanwhile.
   auto heard = std::async(std::launch::async, [] { return Probe({"watch", "Money", "New Game"}); });
   game().AnswerWithEnter();  // Yes
-  ExpectTheMoneyHeardLastAt(heard.get(), "100");
+  ExpectTheMoneyHeardChangingTo(heard.get(), "$ 110", "$ 100");
 }
 
 TEST_F(AccessibleGame, RequestsNamingNoElementFindNoneAndTheGameGoesOn) {
@@ -212,7 +222,7 @@ TEST_F(AccessibleGame, RequestsNamingNoElementFindNoneAndTheGameGoesOn) {
                                                "child 0 of the knob|none",
                                                "point left of the window|none"}));
   EXPECT_TRUE(game().process().Running());
-  EXPECT_EQ(Value("Money"), "100") << "the game still answers";
+  EXPECT_EQ(Value("Money"), "$ 100") << "the game still answers";
 }
 
 TEST_F(AccessibleGame, ExitsActionAsksAndYesEndsTheGame) {

@@ -112,10 +112,10 @@ struct ExpectedElement {
   bool pressable;
 };
 inline constexpr ExpectedElement kExpectedElements[] = {
-    {"DREL", "", "Label1", false},       {"Left reel", "0", "lbl1", false},
-    {"Middle reel", "0", "lbl2", false}, {"Right reel", "0", "lbl3", false},
-    {"Money", "100", "lblMoney", false}, {"New Game", "", "Command1", true},
-    {"Exit", "", "Command2", true},      {"Pull the arm", "", "lblArm", true},
+    {"DREL", "", "Label1", false},         {"Left reel", "0", "lbl1", false},
+    {"Middle reel", "0", "lbl2", false},   {"Right reel", "0", "lbl3", false},
+    {"Money", "$ 100", "lblMoney", false}, {"New Game", "", "Command1", true},
+    {"Exit", "", "Command2", true},        {"Pull the arm", "", "lblArm", true},
 };
 
 }  // namespace drel::xtest

@@ -9,7 +9,7 @@ Run on the session bus the game uses. Every command prints its findings one per 
   boxes                  the texts shown in the game's other windows (its message boxes)
   boxroles               the roles of every element in those windows, one per line
   watch NAME ACT         run ACT's action, then print NAME's text and value changes up to the
-                         first value change
+                         first text inserted: event|role|name|text|value|x,y,w,h|actions|data
   bad                    what requests naming no element get: request|answer
   sensitive              the window and each child: name|yes or name|no, whether it is sensitive
   serve NAME...          for every line read on standard input, print the texts of the window's
@@ -167,8 +167,9 @@ def watch(name, action):
 
     def heard(event):
         if event.source is not None and event.source.get_name() == name:
-            seen.append(f"{event.type}|{describe(event.source)}")
-            if event.type.startswith("object:property-change:accessible-value"):
+            data = event.any_data if isinstance(event.any_data, str) else ""
+            seen.append(f"{event.type}|{describe(event.source)}|{data}")
+            if event.type.startswith("object:text-changed:insert"):
                 loop.quit()
 
     listener = Atspi.EventListener.new(heard)
@@ -178,8 +179,8 @@ def watch(name, action):
     GLib.timeout_add(int(TIMEOUT * 1000), loop.quit)
     loop.run()
     del element
-    if not seen or "accessible-value" not in seen[-1]:
-        sys.exit(f"no value change heard from {name!r}: {seen}")
+    if not seen or not seen[-1].startswith("object:text-changed:insert"):
+        sys.exit(f"no text change heard from {name!r}: {seen}")
     for line in seen:
         print(line)
 

@@ -177,7 +177,7 @@ TEST(Soak, AThousandSpinsPayExactlyWhatTheirReelsShowAndMemoryStaysFlat) {
       96, false);
   XSession& session = game.session();
   TextReader reader({"Left reel", "Middle reel", "Right reel", "Money"});
-  ASSERT_EQ(reader.Texts(), "0|0|0|100") << "the start";
+  ASSERT_EQ(reader.Texts(), "0|0|0|$ 100") << "the start";
 
   const auto [ox, oy] = game.Origin();
   session.MoveTo(ox + kKnobAt.first, oy + kKnobAt.second);
@@ -201,7 +201,7 @@ TEST(Soak, AThousandSpinsPayExactlyWhatTheirReelsShowAndMemoryStaysFlat) {
     }
     money += s.Pays();
     const std::string expected = std::to_string(s.left) + "|" + std::to_string(s.middle) + "|" +
-                                 std::to_string(s.right) + "|" + std::to_string(money);
+                                 std::to_string(s.right) + "|$ " + std::to_string(money);
     std::optional<std::string> seen;
     // The texts change as the click is handled; the money must come to exactly this sum.
     ASSERT_TRUE(session.WaitUntil([&] { return (seen = reader.Texts()) == expected; }, 20s))

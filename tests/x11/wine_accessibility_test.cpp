@@ -132,7 +132,7 @@ TEST_F(WineAccessibleGame, ASpinAnnouncesTheNewReelsAndMoney) {
   // Read from each event's source as it arrives: the new digits and the new balance.
   for (const char* change :
        {"value change|client|2|Left reel|1", "value change|client|3|Middle reel|1",
-        "value change|client|4|Right reel|2", "value change|client|5|Money|110"}) {
+        "value change|client|4|Right reel|2", "value change|client|5|Money|$ 110"}) {
     EXPECT_NE(std::find(r.lines.begin(), r.lines.end(), change), r.lines.end()) << change;
   }
 }
@@ -140,7 +140,7 @@ TEST_F(WineAccessibleGame, ASpinAnnouncesTheNewReelsAndMoney) {
 TEST_F(WineAccessibleGame, ANewGameAnnouncesTheReelsAndMoneyBackAtTheirStart) {
   Start("112");
   ASSERT_EQ(Client({"act", "8"}).lines, std::vector<std::string>{"00000000"});
-  ASSERT_TRUE(game().session().WaitUntil([&] { return Value("Money") == "110"; }, 20s));
+  ASSERT_TRUE(game().session().WaitUntil([&] { return Value("Money") == "$ 110"; }, 20s));
   // The question waits for the player: the reader listens meanwhile.
   auto heard = std::async(std::launch::async, [&] {
     return Client({"watch", "6", "2", "3", "4", "5"});
@@ -150,7 +150,7 @@ TEST_F(WineAccessibleGame, ANewGameAnnouncesTheReelsAndMoneyBackAtTheirStart) {
   EXPECT_EQ(r.status, 0) << "not every reel and the money announced a change";
   for (const char* change :
        {"value change|client|2|Left reel|0", "value change|client|3|Middle reel|0",
-        "value change|client|4|Right reel|0", "value change|client|5|Money|100"}) {
+        "value change|client|4|Right reel|0", "value change|client|5|Money|$ 100"}) {
     EXPECT_NE(std::find(r.lines.begin(), r.lines.end(), change), r.lines.end()) << change;
   }
 }
@@ -169,12 +169,12 @@ TEST_F(WineAccessibleGame, TheKnobsDefaultActionSpinsAndNewGamesAsks) {
   ASSERT_TRUE(game().WaitForBox()) << "three of a kind opens the top prize's box";
   for (const char* reel : {"Left reel", "Middle reel", "Right reel"}) EXPECT_EQ(Value(reel), "4");
   game().AnswerWithEnter();
-  EXPECT_TRUE(game().session().WaitUntil([&] { return Value("Money") == "230"; }, 20s));
+  EXPECT_TRUE(game().session().WaitUntil([&] { return Value("Money") == "$ 230"; }, 20s));
 
   ASSERT_EQ(Client({"act", "6"}).lines, std::vector<std::string>{"00000000"});
   ASSERT_TRUE(game().WaitForBox()) << "New Game asks first";
   game().AnswerWithEnter();  // Yes
-  EXPECT_TRUE(game().session().WaitUntil([&] { return Value("Money") == "100"; }, 20s));
+  EXPECT_TRUE(game().session().WaitUntil([&] { return Value("Money") == "$ 100"; }, 20s));
 }
 
 // Whether every element reports itself unavailable (STATE_SYSTEM_UNAVAILABLE) or none does.
@@ -202,7 +202,7 @@ TEST_F(WineAccessibleGame, WhileABoxIsOpenEveryElementIsUnavailableAndEveryActio
   }
   game().AnswerWithEnter();
   // Only the first spin ran: 100, a pair three times over and the top prize.
-  EXPECT_TRUE(game().session().WaitUntil([&] { return Value("Money") == "230"; }, 20s));
+  EXPECT_TRUE(game().session().WaitUntil([&] { return Value("Money") == "$ 230"; }, 20s));
   EXPECT_TRUE(EveryElementIs(false, Client({"states"}))) << "after the box";
 }
 
