@@ -42,6 +42,28 @@ constexpr std::size_t kArm = ControlNumber("lblArm"), kNewGame = ControlNumber("
   return ::testing::AssertionSuccess();
 }
 
+// The pixels of the three reels in a snapshot of the window at 96 dpi: what a spin must change,
+// whatever the money label does when it is painted.
+std::vector<unsigned long> ReelPixels(const std::vector<unsigned long>& window, int width) {
+  std::vector<unsigned long> reels;
+  for (const std::size_t reel :
+       {ControlNumber("lbl1"), ControlNumber("lbl2"), ControlNumber("lbl3")}) {
+    const ControlDesign& c = kControls[reel - 1];
+    const float tpp = kDefaultTwipsPerPixel;
+    const int left = TwipsToPixels(static_cast<float>(c.left), tpp);
+    const int top = TwipsToPixels(static_cast<float>(c.top), tpp);
+    const int right = TwipsToPixels(static_cast<float>(c.left + c.width), tpp);
+    const int bottom = TwipsToPixels(static_cast<float>(c.top + c.height), tpp);
+    for (int y = top; y < bottom; ++y) {
+      for (int x = left; x < right; ++x) {
+        const auto k = static_cast<std::size_t>(y * width + x);
+        if (k < window.size()) reels.push_back(window[k]);
+      }
+    }
+  }
+  return reels;
+}
+
 class FrontEnd : public ::testing::TestWithParam<Launcher> {
  protected:
   Game Start(const std::string& digits = "") { return Game({.digits = digits}, GetParam()); }
@@ -63,10 +85,12 @@ TEST_P(FrontEnd, ThreeOfAKindOpensTheTopPrizeBoxAndAPairChangesTheReels) {
   EXPECT_EQ(box->title, "") << "the top-prize box has no title";
   game.session().Key("Return");
   ASSERT_TRUE(game.WaitForNoBox());
-  const auto afterTopPrize = game.Snapshot();
+  // The money is painted again after the box, maybe after this snapshot: only the reels tell.
+  const auto reelsAfterTopPrize = ReelPixels(game.Snapshot(), game.Width());
   game.ClickAt(CentreOf(kArm));  // 1 1 2: a pair, no box
-  EXPECT_TRUE(game.session().WaitUntil([&] { return game.Snapshot() != afterTopPrize; }))
-      << "the pair's spin changed no pixel";
+  EXPECT_TRUE(game.session().WaitUntil([&] {
+    return ReelPixels(game.Snapshot(), game.Width()) != reelsAfterTopPrize;
+  })) << "the pair's spin changed no pixel of the reels";
   // Exit's question, titled, is the first box after the pair's spin.
   EXPECT_TRUE(FirstBoxAfterAClickIsTitled(game, kExit, "Drel")) << "the pair opened a box";
 }
