@@ -14,12 +14,18 @@
 //                               game announces, as where|child|name|value read from the event's
 //                               source, until every child ID has announced one (status 1 if not
 //                               within 20 s)
+//   accessible_client listen READY
+//                               hooks the focus, show and alert events of the game, makes the file
+//                               READY, then prints each event as event|where|child|name, the name
+//                               read from the event's source, up to the first alert of the game's
+//                               (status 1 if none within 20 s)
 #include <windows.h>
 
 #include <oleacc.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -205,56 +211,130 @@ int BoxIcon() {
   return 0;
 }
 
-// The value changes seen so far, each read from its source when it arrived.
-struct Change {
+// The events heard so far, each read from its source when it arrived.
+struct Heard {
+  DWORD event;
   bool client;  // announced for the game window's client area
   LONG child;
   std::string name, value;
 };
-std::vector<Change> changes;
+std::vector<Heard> heard;
 
-void CALLBACK OnValueChange(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD,
-                            DWORD) {
+// Reading the source asks the game across processes, and while the answer is awaited the next
+// event's callback runs inside this one: each event takes its place in the order heard first.
+void CALLBACK OnEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD,
+                      DWORD) {
+  const std::size_t place = heard.size();
+  heard.push_back({event, false, child, "?", "?"});
   IAccessible* source = nullptr;
   VARIANT id;
   VariantInit(&id);
   if (FAILED(AccessibleObjectFromEvent(window, static_cast<DWORD>(object),
                                        static_cast<DWORD>(child), &source, &id))) {
-    changes.push_back({false, child, "?", "?"});
     return;
   }
   const LONG asked = id.vt == VT_I4 ? id.lVal : CHILDID_SELF;
-  changes.push_back({window == FindGame() && object == OBJID_CLIENT, child,
-                     Text(&IAccessible::get_accName, source, asked),
-                     Text(&IAccessible::get_accValue, source, asked)});
+  heard[place] = {event, window == FindGame() && object == OBJID_CLIENT, child,
+                  Text(&IAccessible::get_accName, source, asked),
+                  Text(&IAccessible::get_accValue, source, asked)};
   source->Release();
 }
 
-int Watch(IAccessible* object, LONG act, std::vector<LONG> awaited) {
-  DWORD process = 0;
-  GetWindowThreadProcessId(FindGame(), &process);
-  HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_VALUECHANGE, EVENT_OBJECT_VALUECHANGE, nullptr,
-                                       OnValueChange, process, 0, WINEVENT_OUTOFCONTEXT);
-  if (hook == nullptr) {
-    std::printf("no hook\n");
-    return 1;
+// Out-of-context hooks on the game's process, as a screen reader sets them: each event is
+// delivered to this thread while it takes its messages.
+class EventHooks {
+ public:
+  explicit EventHooks(std::initializer_list<DWORD> events) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(FindGame(), &process);
+    for (DWORD event : events) {
+      HWINEVENTHOOK hook =
+          SetWinEventHook(event, event, nullptr, OnEvent, process, 0, WINEVENT_OUTOFCONTEXT);
+      if (hook != nullptr) hooks_.push_back(hook);
+    }
+    all_ = hooks_.size() == events.size();
   }
-  const HRESULT acted = object->accDoDefaultAction(Child(act));
+  ~EventHooks() {
+    for (HWINEVENTHOOK hook : hooks_) UnhookWinEvent(hook);
+  }
+  EventHooks(const EventHooks&) = delete;
+  EventHooks& operator=(const EventHooks&) = delete;
+  bool All() const { return all_; }
+
+ private:
+  std::vector<HWINEVENTHOOK> hooks_;
+  bool all_ = false;
+};
+
+// Takes messages, and with them the hooks' events, handing each new event to print, until
+// print says it was the last or 20 s have passed; whether print said so.
+template <typename Print>
+bool TakeEvents(Print print) {
   const DWORD start = GetTickCount();
   std::size_t printed = 0;
-  while (SUCCEEDED(acted) && !awaited.empty() && GetTickCount() - start < 20000) {
+  while (GetTickCount() - start < 20000) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-    for (; printed < changes.size(); ++printed) {
-      const Change& c = changes[printed];
-      std::printf("value change|%s|%ld|%s|%s\n", c.client ? "client" : "elsewhere", c.child,
-                  c.name.c_str(), c.value.c_str());
-      std::erase(awaited, c.child);
+    for (; printed < heard.size(); ++printed) {
+      if (print(heard[printed])) return true;
     }
   }
-  UnhookWinEvent(hook);
-  return SUCCEEDED(acted) && awaited.empty() ? 0 : 1;
+  return false;
+}
+
+const char* Where(const Heard& h) {
+  return h.client ? "client" : "elsewhere";
+}
+
+int Watch(IAccessible* object, LONG act, std::vector<LONG> awaited) {
+  const EventHooks hooks{EVENT_OBJECT_VALUECHANGE};
+  if (!hooks.All()) {
+    std::printf("no hook\n");
+    return 1;
+  }
+  if (FAILED(object->accDoDefaultAction(Child(act)))) return 1;
+  if (awaited.empty()) return 0;
+  const bool all = TakeEvents([&](const Heard& h) {
+    std::printf("value change|%s|%ld|%s|%s\n", Where(h), h.child, h.name.c_str(), h.value.c_str());
+    std::erase(awaited, h.child);
+    return awaited.empty();
+  });
+  return all ? 0 : 1;
+}
+
+const char* EventName(DWORD event) {
+  switch (event) {
+    case EVENT_OBJECT_FOCUS:
+      return "focus";
+    case EVENT_OBJECT_SHOW:
+      return "show";
+    case EVENT_SYSTEM_ALERT:
+      return "alert";
+    default:
+      return "other";
+  }
+}
+
+// Hears what a reader speaks from: the focus moving, an element showing, an alert. Tells it is
+// ready by making the file, then waits for the player's keys.
+int Listen(const char* ready) {
+  const EventHooks hooks{EVENT_OBJECT_FOCUS, EVENT_OBJECT_SHOW, EVENT_SYSTEM_ALERT};
+  if (!hooks.All()) {
+    std::printf("no hook\n");
+    return 1;
+  }
+  const HANDLE file = CreateFileA(ready, GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    std::printf("cannot make %s\n", ready);
+    return 1;
+  }
+  CloseHandle(file);
+  const bool alerted = TakeEvents([](const Heard& h) {
+    std::printf("%s|%s|%ld|%s\n", EventName(h.event), Where(h), h.child, h.name.c_str());
+    return h.event == EVENT_SYSTEM_ALERT && h.client;
+  });
+  return alerted ? 0 : 1;
 }
 
 }  // namespace
@@ -287,6 +367,8 @@ int main(int argc, char** argv) {
     std::vector<LONG> awaited;
     for (int k = 3; k < argc; ++k) awaited.push_back(std::atol(argv[k]));
     status = Watch(object, std::atol(argv[2]), awaited);
+  } else if (command == "listen" && argc == 3) {
+    status = Listen(argv[2]);
   } else {
     return 2;
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/x11/accessible_view.h"
+#include "tests/x11/temp_dir.h"
 
 namespace drel::xtest {
 namespace {
@@ -217,6 +218,46 @@ TEST_F(WineAccessibleGame, RequestsFromAnotherProcessNamingNoElementGetErrors) {
                                       "value of the knob=80020003",  // DISP_E_MEMBERNOTFOUND
                                       "action of a reel=80020003"}));
   EXPECT_EQ(Value("Left reel"), "0") << "nothing ran, and the game still answers";
+}
+
+// A reader of our own in another process, with out-of-context event hooks on Drel.exe as a
+// screen reader sets them, hears each Tab move the focus to the control it reaches, and after
+// Space on the knob the result shown and alerted, named with the reels and the money.
+TEST_F(WineAccessibleGame, AReadersEventHooksHearEveryFocusMoveAndTheSpinsResult) {
+  Start("112");
+  ASSERT_TRUE(game().session().WaitUntil([&] {
+    return game().session().HasInputFocus(game().window());
+  })) << "the window never took the keyboard";
+  const TempDir folder;
+  const std::filesystem::path ready = folder.path() / "hooked";
+  auto heard = std::async(std::launch::async, [&] {
+    return Client({"listen", "Z:" + ready.string()});
+  });
+  ASSERT_TRUE(game().session().WaitUntil([&] { return std::filesystem::exists(ready); }, 30s))
+      << "the reader set no hooks";
+  game().session().Key("Tab");                 // Exit
+  game().session().Key("Tab");                 // the knob
+  game().session().Chord({"Shift_L", "Tab"});  // back to Exit
+  game().session().Key("Tab");                 // the knob again
+  game().session().Key("space");               // 1 1 2: one pair, no box
+  const CommandOutput r = heard.get();
+  ASSERT_EQ(r.status, 0) << "no alert heard: " << ::testing::PrintToString(r.lines);
+  // What the game said of its own elements; the system's events for whole windows aside.
+  std::vector<std::string> elements;
+  for (const std::string& line : r.lines) {
+    const std::vector<std::string> f = Fields(line);
+    if (f.size() == 4 && f[1] == "client" && f[2] != "0") elements.push_back(line);
+  }
+  // The window may hear of its activation after the hooks were set, for New Game, which holds
+  // the focus from the start.
+  while (!elements.empty() && elements.front() == "focus|client|6|New Game") {
+    elements.erase(elements.begin());
+  }
+  EXPECT_EQ(elements, (std::vector<std::string>{
+                          "focus|client|7|Exit", "focus|client|8|Pull the arm",
+                          "focus|client|7|Exit", "focus|client|8|Pull the arm",
+                          "show|client|9|1 1 2, money 110", "alert|client|9|1 1 2, money 110"}))
+      << "heard in all: " << ::testing::PrintToString(r.lines);
 }
 
 // A folder of its own, as a downloaded archive unpacked into the Downloads folder, holding
