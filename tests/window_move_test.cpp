@@ -26,7 +26,7 @@ constexpr MousePoint At(int dx, int dy) {
   return {kPress.x + dx, kPress.y + dy};
 }
 
-enum class Act { Press, Begin, Motion, Release, Cancel, SystemMoveEnded };
+enum class Act { Press, Begin, Motion, Release, Cancel, SystemMoveEnded, PointerLeft };
 struct Step {
   explicit Step(Act a) : act(a) {}
   Act act;
@@ -77,6 +77,12 @@ Step Cancel(Mover after) {
 }
 Step SystemMoveEnded(Mover after) {
   Step s(Act::SystemMoveEnded);
+  s.after = after;
+  return s;
+}
+
+Step PointerLeft(Mover after) {
+  Step s(Act::PointerLeft);
   s.after = after;
   return s;
 }
@@ -137,6 +143,9 @@ TEST_P(WindowMoveSequence, TellsTheFrontEndWhatToDoAtEachStep) {
         break;
       case Act::SystemMoveEnded:
         move.SystemMoveEnded();
+        break;
+      case Act::PointerLeft:
+        move.PointerLeft();
         break;
     }
     if (s.after) {
@@ -204,7 +213,24 @@ INSTANTIATE_TEST_SUITE_P(
               Release(L, At(5, 5), kToForm, Mover::None), Begin(true, true, Mover::Own),
               Motion(At(6, 5), kR, PlaceAt(Moved(6, 5)))}},
         Case{"TheEndOfAnOwnMoveIsNoSystemsMoveToEnd",
-             {Press(R), Begin(true, true, Mover::Own), SystemMoveEnded(Mover::Own)}}),
+             {Press(R), Begin(true, true, Mover::Own), SystemMoveEnded(Mover::Own)}},
+        // The system took the pointer: the release told after it, wherever it says the pointer
+        // is, neither places the window nor cancels the move that put it where it is.
+        Case{"AReleaseToldAfterTheSystemTookThePointerEndsItsMoveAsItIs",
+             {Press(L), Begin(true, true, Mover::System), PointerLeft(Mover::System),
+              Release(R, At(3, 3), kSwallowed, Mover::System),
+              Release(L, At(2, 1), kSwallowed, Mover::None), Motion(At(2, 1), kNone, kToForm)}},
+        Case{"ThePointerLeavingBeforeTheSystemsMoveIsNotTheSystemTakingIt",
+             {Press(L), PointerLeft(Mover::None), Begin(true, true, Mover::System),
+              Release(L, At(4, 0), PlaceAtAndCancelSystemMove(Moved(4, 0)), Mover::None)}},
+        Case{"ThePointerLeavingDuringTheOwnMoveChangesNothing",
+             {Press(R), Begin(true, true, Mover::Own), PointerLeft(Mover::Own),
+              Motion(At(7, 1), kR, PlaceAt(Moved(7, 1))),
+              Release(R, At(7, 2), PlaceAt(Moved(7, 2)), Mover::None)}},
+        Case{"TheNextPressForgetsThatTheSystemTookThePointer",
+             {Press(L), Begin(true, true, Mover::System), PointerLeft(Mover::System), Press(L),
+              Begin(true, true, Mover::System),
+              Release(L, At(5, 6), PlaceAtAndCancelSystemMove(Moved(5, 6)), Mover::None)}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

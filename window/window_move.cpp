@@ -7,6 +7,7 @@ bool WindowMove::Press(MouseButton button, MousePoint screen, MousePoint windowO
   // The own move takes every other button's input until its own release.
   if (mover_ == Mover::Own && button != button_) return false;
   mover_ = Mover::None;
+  systemHasPointer_ = false;
   button_ = button;
   pressScreen_ = screen;
   windowStart_ = windowOrigin;
@@ -31,9 +32,10 @@ WindowMove::Outcome WindowMove::Motion(MousePoint screen, int heldButtons) {
 WindowMove::Outcome WindowMove::Release(MouseButton button, MousePoint screen) {
   if (mover_ == Mover::None) return {};
   if (button != button_) return {false, std::nullopt, false};
-  // A release the system's move let through came before it took the pointer.
   const bool system = mover_ == Mover::System;
   mover_ = Mover::None;
+  if (system && systemHasPointer_) return {false, std::nullopt, false};
+  // A release the system's move let through came before it took the pointer.
   return {false, Follow(screen), system};
 }
 
@@ -43,6 +45,10 @@ void WindowMove::Cancel() {
 
 void WindowMove::SystemMoveEnded() {
   if (mover_ == Mover::System) mover_ = Mover::None;
+}
+
+void WindowMove::PointerLeft() {
+  if (mover_ == Mover::System) systemHasPointer_ = true;
 }
 
 MousePoint WindowMove::Follow(MousePoint screen) const {

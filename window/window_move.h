@@ -58,6 +58,12 @@ class WindowMove {
   // The system's move, run to its end inside the call that started it, is over.
   void SystemMoveEnded();
 
+  // The pointer left the window. During the system's move that is the system taking the
+  // pointer, so a release told after it is that move's end told late (an X server that runs on a
+  // compositor reports every button up as the pointer comes back to one of its windows): the
+  // window is where the system put it, and the move is over, not to be cancelled.
+  void PointerLeft();
+
   Mover mover() const { return mover_; }
   // Where the press that may move the window was made, on the screen.
   MousePoint PressPoint() const { return pressScreen_; }
@@ -69,6 +75,7 @@ class WindowMove {
   MouseButton button_ = MouseButton::Left;  // of the last press the window saw
   MousePoint pressScreen_;
   MousePoint windowStart_;
+  bool systemHasPointer_ = false;  // the system's move took the pointer from the window
 };
 
 }  // namespace drel

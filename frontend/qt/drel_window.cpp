@@ -247,6 +247,7 @@ void DrelWindow::ShowWindow() {
   // The toolkit's widgets hear of a release only after a press made with no other button down;
   // the window itself hears of every one, and so must the form.
   windowHandle()->installEventFilter(this);
+  if (!wayland_) leaveWatch_.emplace(winId(), [this] { move_.PointerLeft(); });
   raise();
   activateWindow();
 }
@@ -370,8 +371,9 @@ void DrelWindow::MouseRelease(const QMouseEvent& event) {
   const auto button = ToMouseButton(event.button());
   if (!button) return;
   const WindowMove::Outcome outcome = move_.Release(*button, ToScreen(event));
-  // Under the manager's move no release reaches the window: this one came before the manager
-  // took the pointer, and its move, should it begin late, must not outlive the button.
+  // Under the manager's move no release reaches the window, or one told late, after the
+  // manager took the pointer, that asks nothing here. This one came before the manager took the
+  // pointer, and its move, should it begin late, must not outlive the button.
   if (outcome.cancelSystemMove) CancelManagerMove(*this);
   Place(outcome.placeWindowAt);
   if (outcome.toForm) form_->MouseUp(*button, ToShift(event.modifiers()), ToPoint(event, scale_));

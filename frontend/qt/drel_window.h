@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "frontend/qt/qt_canvas.h"
+#include "frontend/qt/x11_move.h"
 #include "window/front_end.h"
 
 namespace drel::qt {
@@ -66,7 +67,8 @@ class DrelWindow final : public QWidget, private FormPlatform {
   Pictures pictures_;
   std::optional<QCursor> hand_;
   std::unique_ptr<ShapedForm> form_;
-  WindowMove move_;  // the system's move is the window manager's
+  WindowMove move_;                              // the system's move is the window manager's
+  std::optional<PointerLeaveWatch> leaveWatch_;  // on X11, once the window is shown
   QRegion outline_;
   bool transparentOutside_ = false;  // pixels outside the outline are cleared to transparent
   bool wayland_ = false;             // a Wayland client: the compositor places and moves it

@@ -4,7 +4,9 @@
 #include "frontend/qt/x11_move.h"
 
 #include <xcb/xcb.h>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <utility>
 
 #include "frontend/qt/xcb_reply.h"
 
@@ -77,6 +79,24 @@ bool PointerButtonHeld(int xButton) {
   const XcbReply<xcb_query_pointer_reply_t> reply(
       xcb_query_pointer_reply(c, xcb_query_pointer(c, Root(c)), nullptr));
   return reply && (reply->mask & (XCB_BUTTON_MASK_1 << (xButton - 1))) != 0;
+}
+
+PointerLeaveWatch::PointerLeaveWatch(WId window, std::function<void()> left)
+    : window_(window), left_(std::move(left)) {
+  QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+PointerLeaveWatch::~PointerLeaveWatch() {
+  QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+bool PointerLeaveWatch::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
+  if (type != "xcb_generic_event_t") return false;
+  const auto* event = static_cast<const xcb_generic_event_t*>(message);
+  if ((event->response_type & ~0x80) != XCB_LEAVE_NOTIFY) return false;
+  const auto* leave = static_cast<const xcb_leave_notify_event_t*>(message);
+  if (leave->event == window_) left_();
+  return false;  // the toolkit has it too
 }
 
 }  // namespace drel::qt

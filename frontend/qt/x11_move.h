@@ -2,8 +2,10 @@
 // know of the pointer.
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QPoint>
 #include <QWidget>
+#include <functional>
 
 namespace drel::qt {
 
@@ -22,5 +24,22 @@ void CancelManagerMove(QWidget& window);
 // Whether the X server sees the pointer button xButton held at this moment, whatever input still
 // waits in the queue.
 bool PointerButtonHeld(int xButton);
+
+// Calls back when the X server tells that the pointer left the window: the toolkit keeps that to
+// itself while a button is down, and a manager's move takes the pointer with one down. Watches
+// for as long as it lives.
+class PointerLeaveWatch final : public QAbstractNativeEventFilter {
+ public:
+  PointerLeaveWatch(WId window, std::function<void()> left);
+  ~PointerLeaveWatch() override;
+  PointerLeaveWatch(const PointerLeaveWatch&) = delete;
+  PointerLeaveWatch& operator=(const PointerLeaveWatch&) = delete;
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
+
+ private:
+  WId window_;
+  std::function<void()> left_;
+};
 
 }  // namespace drel::qt

@@ -349,13 +349,10 @@ TEST_P(OnKWinWayland, AClickOutsideTheOutlineReachesTheDesktopAndOneOnTheTitleDo
 // The compositor's own move. It begins when the compositor has the program's request, which
 // comes in after the press, while the test's motion may already be on its way: the pointer goes
 // a pixel at a time until the window follows (within a few), and from there the window moves by
-// the pointer's motion, to the pixel.
+// the pointer's motion, to the pixel. Through Xwayland the program hears of a release once the
+// pointer is back over its window, after KWin has taken it (while the move may still run): the
+// window stays where KWin put it, not where it started, as on a cancelled move.
 TEST_P(OnKWinWayland, DraggingTheWoodMovesTheWindowByThePointersMotion) {
-  if (!GetParam().wayland) {
-    // Seen under load: KWin's move of the X window began, followed the pointer, and at the
-    // release the window went back to where it started, as on a cancelled move.
-    GTEST_SKIP() << "through Xwayland the window sometimes goes back at the release";
-  }
   const auto [ox, oy] = origin_;
   const auto pointerAt = [&](int x, int y) {
     return kwin_.Input({"move", std::to_string(x), std::to_string(y)});
