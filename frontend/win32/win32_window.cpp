@@ -228,6 +228,11 @@ LRESULT Win32Window::Handle(UINT message, WPARAM w, LPARAM l) {
       move_.Cancel();
       form_->MouseCaptureLost();
       return 0;
+    case WM_ACTIVATE:
+      // Another program's window came to the front: the press ends with the capture, which Wine
+      // leaves with a window in the background (the release would still reach the press).
+      if (LOWORD(w) == WA_INACTIVE && GetCapture() == window_) ReleaseCapture();
+      break;
     case WM_SETCURSOR:
       if (LOWORD(l) == HTCLIENT) {
         ::SetCursor(cursor_);

@@ -12,6 +12,9 @@
 
 #include <string>
 
+#include "tests/layout_points.h"
+#include "tests/x11/accessible_view.h"
+
 namespace drel::xtest {
 namespace {
 
@@ -72,6 +75,38 @@ TEST(WineWindow, AHighContrastSchemeDrawsTheBevelsLinesAndLabelsInItsColours) {
   EXPECT_GT(count(RectOf("Label1"), kButtonHighlight), 200) << "the title";
   EXPECT_GT(count(RectOf("Label6"), kHighlightText), 20) << "\"Money:\"";
 }
+
+// Another window taking the mouse while New Game is held, by coming to the front or by taking
+// the capture: the press ends there, its bevel rises, the release that follows asks nothing, and
+// the next click on the knob spins.
+class WineMouseTaken : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WineMouseTaken, EndsThePressInProgress) {
+  const Launcher wine{
+      "Wine", {"wine", DREL_WINDOWS_SCRIPTED}, {"WINEPREFIX=" DREL_WINEPREFIX, "WINEDEBUG=-all"}};
+  Game game({.digits = "444"}, wine);
+  const auto [ox, oy] = game.Origin();
+  const MousePoint newGame = testing::CentreOf(FindControl("Command1"));
+  const auto raised = game.Snapshot();
+  game.session().MoveTo(ox + newGame.x, oy + newGame.y);
+  game.session().Press(1);
+  ASSERT_TRUE(game.session().WaitUntil([&] { return game.Snapshot() != raised; }))
+      << "the press did not sink New Game's bevel";
+  const CommandOutput taker =
+      RunCommand({"env", "DISPLAY=" + game.session().Name(), "WINEPREFIX=" DREL_WINEPREFIX,
+                  "WINEDEBUG=-all", "wine", DREL_TAKE_THE_MOUSE, GetParam()});
+  ASSERT_EQ(taker.status, 0) << "the other program took nothing";
+  EXPECT_TRUE(game.session().WaitUntil([&] { return game.Snapshot() == raised; }))
+      << "New Game's bevel stays sunk";
+  game.session().Release(1);
+  game.ClickAt(testing::CentreOf(FindControl("lblArm")));
+  const auto box = game.WaitForBox();
+  ASSERT_TRUE(box) << "the knob's click opened no box";
+  EXPECT_EQ(box->title, "") << "the release on New Game asked its question";
+}
+
+INSTANTIATE_TEST_SUITE_P(ByTheForegroundOrTheCapture, WineMouseTaken,
+                         ::testing::Values("foreground", "capture"));
 
 }  // namespace
 }  // namespace drel::xtest
