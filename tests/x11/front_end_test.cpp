@@ -147,6 +147,28 @@ TEST_P(FrontEnd, APressReleasedOutsideTheWindowEndsThere) {
       << "the knob's click went to New Game, still pressed";
 }
 
+// Another client's window taking the keyboard's focus while New Game is held: the press ends
+// there, its bevel rises, the release that follows asks nothing, and the next click on the knob
+// spins.
+TEST_P(FrontEnd, AnotherWindowTakingTheFocusMidPressEndsThePress) {
+  Game game = Start("444");
+  ASSERT_TRUE(game.session().WaitUntil([&] { return game.session().HasInputFocus(game.window()); }))
+      << "the window never took the keyboard";
+  const auto [ox, oy] = game.Origin();
+  const MousePoint newGame = CentreOf(kNewGame);
+  const auto raised = game.Snapshot();
+  game.session().MoveTo(ox + newGame.x, oy + newGame.y);
+  game.session().Press(1);
+  ASSERT_TRUE(game.session().WaitUntil([&] { return game.Snapshot() != raised; }))
+      << "the press did not sink New Game's bevel";
+  game.session().TakeTheFocus();
+  EXPECT_TRUE(game.session().WaitUntil([&] { return game.Snapshot() == raised; }))
+      << "New Game's bevel stays sunk";
+  game.session().Release(1);
+  EXPECT_TRUE(FirstBoxAfterAClickIsTitled(game, kArm, ""))
+      << "the release on New Game asked its question";
+}
+
 // A box belongs to the window: while it is open, a click on the knob beside it spins nothing.
 TEST_P(FrontEnd, WhileABoxIsOpenTheKnobTakesNoClick) {
   Game game = Start("444444");

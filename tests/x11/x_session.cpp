@@ -355,6 +355,18 @@ bool XSession::FocusFollowsPointer() {
   return focus == PointerRoot;
 }
 
+void XSession::TakeTheFocus() {
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;  // no manager's placing or focusing of its own
+  const ::Window taker =
+      XCreateWindow(display_, DefaultRootWindow(display_), 0, 0, 8, 8, 0, CopyFromParent,
+                    InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
+  XMapWindow(display_, taker);
+  Sync();
+  XSetInputFocus(display_, taker, RevertToPointerRoot, CurrentTime);
+  Sync();
+}
+
 Region XSession::Shape(::Window window) {
   int count = 0, ordering = 0;
   XRectangle* rects = XShapeGetRectangles(display_, window, ShapeBounding, &count, &ordering);

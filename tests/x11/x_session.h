@@ -85,6 +85,9 @@ class XSession {
   bool HasInputFocus(::Window window);
   // Whether keys go to whichever window the pointer is in (PointerRoot).
   bool FocusFollowsPointer();
+  // Another client's window takes the keyboard's focus: a small one of the session's own, in the
+  // screen's top-left corner, shown for it.
+  void TakeTheFocus();
   // Where a window's client area is on the screen.
   std::pair<int, int> Position(::Window window);
   Region Shape(::Window window);
