@@ -81,6 +81,19 @@ class LogTerminal {
   std::thread reader_;
 };
 
+// Orca will not start while another Orca of the same user runs anywhere on the machine, a
+// player's own or another test's. In a process space of its own it finds only itself: that is
+// where it starts, wherever the system lets a user make one (not in some chroots).
+std::vector<std::string> OwnProcessSpace() {
+  static const bool made = std::system(
+                               "unshare --user --map-root-user --pid --fork --mount-proc "
+                               "--kill-child true >/dev/null 2>&1") == 0;
+  if (!made) return {};
+  // When the test ends the first process, the space and everything in it ends too.
+  return {"unshare", "--user",       "--map-root-user", "--pid",
+          "--fork",  "--mount-proc", "--kill-child"};
+}
+
 // Orca and its speech server, with a home, settings and log of their own.
 class ScreenReader {
  public:
@@ -99,9 +112,10 @@ class ScreenReader {
                                              "--config-dir", (home / "speechd").string(),
                                              "--log-dir", home.string()},
                     environment);
-    orca_.emplace(std::vector<std::string>{"orca", "--user-prefs", (home / "orca").string(),
-                                           "--debug-file", log_.path()},
-                  environment);
+    std::vector<std::string> orca = OwnProcessSpace();
+    orca.insert(orca.end(),
+                {"orca", "--user-prefs", (home / "orca").string(), "--debug-file", log_.path()});
+    orca_.emplace(orca, environment);
     ready_ = session.WaitUntil(
         [this] { return Log().find("SPEECH OUTPUT: 'Screen reader on.'") != std::string::npos; },
         60s);
@@ -190,9 +204,12 @@ TEST_F(ScreenReaderGame, OrcaNamesTheFocusFollowsTabAndSpeaksTheSpinAndTheBoxes)
   EXPECT_TRUE(Hears(from, {"4 4 4", "money 230"})) << "the result, without moving the review";
   from = Said();
   session.Chord({"Control_L", "n"});
-  // The question holds the focus and the reader follows it there. Under load Orca 43 now and
-  // then speaks only the focused button of a box that opens at a key press, so its text is
-  // asserted for the prize's box above, not here.
+  // The question holds the focus and the reader follows it there. Orca 43 reads a box's text
+  // when it takes the box's activation; but a key event finds the active window itself, and when
+  // the release of Ctrl reaches Orca after the box has opened, before its activation, which
+  // waits in Orca's queue behind the events of the closing prize box, Orca takes that activation
+  // for old news and speaks only the focused button (its log: "Event is for active window").
+  // So the box's text is asserted for the prize's box above, not here.
   EXPECT_TRUE(Hears(from, {"Yes push button"}));
   ASSERT_TRUE(game_->WaitForBoxReady());
   session.Key("Tab");  // to No
