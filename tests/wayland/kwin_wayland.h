@@ -24,11 +24,15 @@
 
 namespace drel::xtest {
 
+struct KWinOptions {
+  int scale = 1;  // the output's: device pixels to a logical one
+};
+
 class KWinWayland {
  public:
   static constexpr const char* kSocket = "drel-kwin";
 
-  KWinWayland() {
+  explicit KWinWayland(const KWinOptions& options = {}) {
     using namespace std::chrono_literals;
     namespace fs = std::filesystem;
     std::string home = (fs::temp_directory_path() / "drel-kwin-XXXXXX").string();
@@ -60,8 +64,9 @@ class KWinWayland {
     server_.emplace(
         std::vector<std::string>{"dbus-run-session", "--", (home_ / "kwin_wayland").string(),
                                  "--virtual", "--xwayland", "--width", "1024", "--height", "768",
-                                 "--socket", kSocket, "--no-lockscreen", "--no-global-shortcuts",
-                                 "--no-kactivities", (home_ / "session.sh").string()},
+                                 "--scale", std::to_string(options.scale), "--socket", kSocket,
+                                 "--no-lockscreen", "--no-global-shortcuts", "--no-kactivities",
+                                 (home_ / "session.sh").string()},
         environment);
     const auto end = std::chrono::steady_clock::now() + 60s;
     while (!fs::exists(note) && std::chrono::steady_clock::now() < end && server_->Running()) {

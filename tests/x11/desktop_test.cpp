@@ -12,13 +12,18 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <map>
 #include <optional>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/png_file.h"
+#include "tests/text_file.h"
 #include "tests/wayland/kwin_wayland.h"
 #include "tests/x11/game_fixture.h"
+#include "tests/x11/temp_dir.h"
 #include "tests/x11/weston.h"
 #include "tests/x11/window_icon.h"
 #include "window/outline.h"
@@ -141,13 +146,59 @@ TEST_F(KWinX11, TheWindowNamesItselfDrelWithTheProgramsIcon) {
   EXPECT_EQ(IconPixelsUnlikeTheFile(*icon), 0) << "icon pixels that differ from drel.ico";
 }
 
-// A Wayland client with no X display to fall back on: the outline and the layout at the density
-// of the output's scale, exactly what the program draws on X11 at that many times 96 dpi, and
-// the compositor's background outside the outline.
-class NativeWayland : public ::testing::TestWithParam<int> {};
+// A Wayland client with no X display to fall back on, on weston and on KWin: the outline and the
+// layout at the density of the output's scale, exactly what the program draws on X11 at that
+// many times 96 dpi, and the background outside the outline (weston's own; on KWin a desktop
+// window of its Xwayland).
+struct WaylandOutput {
+  std::string name;
+  bool kwin;
+  int scale;
+};
+
+void PrintTo(const WaylandOutput& output, std::ostream* out) {
+  *out << output.name;
+}
+
+bool Magenta(unsigned long p) {
+  return p == kRootColor;
+}
+
+class NativeWayland : public ::testing::TestWithParam<WaylandOutput> {
+ protected:
+  // The output once the window of this size in device pixels shows on it, still between two
+  // shots; the compositor's log where it fails.
+  std::optional<testing::RgbPicture> ShotOfTheWindow(int width, int height, std::string& log) {
+    const int scale = GetParam().scale;
+    if (!GetParam().kwin) {
+      Weston weston({.xwayland = false, .scale = scale});
+      Process game({DREL_SCRIPTED, ""}, weston.WaylandEnvironment());
+      auto shot = weston.WaitForSteadyWindow(game, width, height);
+      log = weston.Log();
+      return shot;
+    }
+    KWinWayland kwin({.scale = scale});
+    setenv("XAUTHORITY", kwin.xauthority().c_str(), 1);
+    XSession xwayland(kwin.display());
+    xwayland.ShowDesktopWindow(kRootColor);
+    Process game({DREL_SCRIPTED, ""}, kwin.WaylandEnvironment());
+    std::optional<testing::RgbPicture> shot, previous;
+    xwayland.WaitUntil(
+        [&] {
+          previous = std::move(shot);
+          shot = kwin.Screenshot();
+          if (!shot || !previous || *shot != *previous) return false;
+          const PixelRect drawn = BoundsOfAllBut(*shot, &Magenta);
+          return drawn.Width() == width && drawn.Height() == height;
+        },
+        60s);
+    return shot;
+  }
+};
 
 TEST_P(NativeWayland, TheWindowIsTheLayoutAtTheOutputsScaleAndTransparentOutsideTheOutline) {
-  const int scale = GetParam();
+  const int scale = GetParam().scale;
+  const auto background = GetParam().kwin ? &Magenta : &Weston::Background;
   std::vector<unsigned long> onX11;
   int windowWidth = 0, windowHeight = 0;
   {
@@ -156,17 +207,16 @@ TEST_P(NativeWayland, TheWindowIsTheLayoutAtTheOutputsScaleAndTransparentOutside
     windowWidth = x11.Width();
     windowHeight = x11.Height();
   }
-  Weston weston({.xwayland = false, .scale = scale});
-  Process game({DREL_SCRIPTED, ""}, weston.WaylandEnvironment());
   const float tpp = 15.0f / static_cast<float>(scale);
   const Region outline = MachineRegion(tpp, tpp);
   const Rect bounds = outline.Bounds();
   const int width = bounds.right - bounds.left, height = bounds.bottom - bounds.top;
-  const auto shot = weston.WaitForSteadyWindow(game, width, height);
-  ASSERT_TRUE(shot) << "no screenshot; weston's log:\n" << weston.Log();
+  std::string log;
+  const auto shot = ShotOfTheWindow(width, height, log);
+  ASSERT_TRUE(shot) << "no screenshot; the compositor's log:\n" << log;
   ASSERT_EQ(shot->width, 1024 * scale) << "the output is not at scale " << scale;
-  const PixelRect drawn = Weston::Drawn(*shot);
-  ASSERT_EQ(drawn.Width(), width) << weston.Log();
+  const PixelRect drawn = BoundsOfAllBut(*shot, background);
+  ASSERT_EQ(drawn.Width(), width) << log;
   ASSERT_EQ(drawn.Height(), height);
 
   // Over the window's whole rectangle, of which the outline's bounds are a part.
@@ -181,19 +231,23 @@ TEST_P(NativeWayland, TheWindowIsTheLayoutAtTheOutputsScaleAndTransparentOutside
       if (outline.Contains(x, y)) {
         wrongInside += p != onX11[static_cast<std::size_t>(y * windowWidth + x)];
       } else {
-        wrongOutside += !Weston::Background(p);
+        wrongOutside += !background(p);
       }
     }
   }
   if (wrongInside + wrongOutside != 0) {
-    testing::WritePng("wayland-scale" + std::to_string(scale) + "-shown.png", *shot);
+    testing::WritePng("wayland-" + GetParam().name + "-shown.png", *shot);
   }
   EXPECT_EQ(wrongInside, 0) << "pixels inside the outline unlike the program's on X11 at "
                             << 96 * scale << " dpi";
   EXPECT_EQ(wrongOutside, 0) << "pixels outside the outline that are not the background";
 }
 
-INSTANTIATE_TEST_SUITE_P(OutputScale, NativeWayland, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(OutputScale, NativeWayland,
+                         ::testing::Values(WaylandOutput{"WestonScale1", false, 1},
+                                           WaylandOutput{"WestonScale2", false, 2},
+                                           WaylandOutput{"KWinScale2", true, 2}),
+                         [](const auto& test) { return test.param.name; });
 
 // Which platform the program takes, with weston and its Xwayland running: the Wayland one where
 // the compositor answers, X11 where the toolkit's variable chooses it or the named compositor is
@@ -250,10 +304,6 @@ void PrintTo(const PlatformCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-bool Magenta(unsigned long p) {
-  return p == kRootColor;
-}
-
 class OnKWinWayland : public ::testing::TestWithParam<KWinClient> {
  protected:
   void SetUp() override {
@@ -262,8 +312,16 @@ class OnKWinWayland : public ::testing::TestWithParam<KWinClient> {
     xwayland_.emplace(kwin_.display());
     desktop_ = xwayland_->ShowDesktopWindow(kRootColor);
     kwin_.StartInput();
-    game_.emplace(std::vector<std::string>{DREL_SCRIPTED, ""},
-                  GetParam().wayland ? kwin_.WaylandEnvironment() : kwin_.X11Environment());
+    if (GetParam().wayland) {
+      // With its requests written down, as libwayland writes them on standard error.
+      auto environment = kwin_.WaylandEnvironment();
+      environment.push_back("WAYLAND_DEBUG=client");
+      game_.emplace(std::vector<std::string>{"/bin/sh", "-c", "exec \"$0\" \"$1\" 2>\"$2\"",
+                                             DREL_SCRIPTED, "", requests_.string()},
+                    environment);
+    } else {
+      game_.emplace(std::vector<std::string>{DREL_SCRIPTED, ""}, kwin_.X11Environment());
+    }
     ASSERT_TRUE(WaitForWindowAt(std::nullopt)) << "the window never showed steady";
   }
 
@@ -300,6 +358,8 @@ class OnKWinWayland : public ::testing::TestWithParam<KWinClient> {
   }
 
   static constexpr const char* kLeft = "272";  // the left button's input code
+  TempDir dir_;
+  const std::filesystem::path requests_ = dir_.path() / "requests";  // of the Wayland client
   const Region outline_ = MachineRegion(15, 15);
   const Rect bounds_ = outline_.Bounds();
   KWinWayland kwin_;
@@ -377,6 +437,30 @@ TEST_P(OnKWinWayland, DraggingTheWoodMovesTheWindowByThePointersMotion) {
       << expected.first << "," << expected.second;
 }
 
+// The toplevel a Wayland client made second names the first as its parent: so the compositor
+// knows the box for the window's dialog. From the client's requests as WAYLAND_DEBUG writes
+// them ("-> xdg_surface@24.get_toplevel(new id xdg_toplevel@25)", "-> xdg_toplevel@25.
+// set_parent(xdg_toplevel@19)"). Empty where it does, else what it found.
+std::string SecondToplevelIsTheFirstsDialog(const std::string& requests) {
+  static const std::regex made(R"(-> xdg_surface@\d+\.get_toplevel\(new id (xdg_toplevel@\d+)\))");
+  static const std::regex parent(R"(-> (xdg_toplevel@\d+)\.set_parent\(([^)]*)\))");
+  std::vector<std::string> toplevels;
+  std::map<std::string, std::string> parentOf;
+  std::istringstream lines(requests);
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch m;
+    if (std::regex_search(line, m, made)) toplevels.push_back(m[1]);
+    if (std::regex_search(line, m, parent)) parentOf[m[1]] = m[2];
+  }
+  if (toplevels.size() < 2) return std::to_string(toplevels.size()) + " toplevel(s) made";
+  const auto named = parentOf.find(toplevels[1]);
+  if (named == parentOf.end()) return toplevels[1] + " (the box) names no parent";
+  if (named->second != toplevels[0]) {
+    return toplevels[1] + " (the box) names " + named->second + ", not " + toplevels[0];
+  }
+  return "";
+}
+
 TEST_P(OnKWinWayland, ExitOpensABoxThatTakesTheKeyboardAndEnterAnswersYes) {
   const testing::RgbPicture before = shot_;
   const auto [ox, oy] = origin_;
@@ -390,6 +474,10 @@ TEST_P(OnKWinWayland, ExitOpensABoxThatTakesTheKeyboardAndEnterAnswersYes) {
     previous = shot;
     return shown;
   })) << "no box showed";
+  if (GetParam().wayland) {
+    EXPECT_EQ(SecondToplevelIsTheFirstsDialog(testing::ReadFile(requests_)), "")
+        << "the box is no dialog of the window";
+  }
   ASSERT_TRUE(kwin_.Input({"key", "28"}));  // Enter
   EXPECT_EQ(game_->WaitForExit(30s), 0) << "the box did not answer Yes to Enter";
 }
