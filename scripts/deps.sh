@@ -9,7 +9,7 @@ set -euo pipefail
 build=(
   cmake
   g++
-  make
+  ninja-build
   qt6-base-dev
   libjpeg62-turbo-dev
   libpng-dev
@@ -23,6 +23,7 @@ build=(
 )
 # Everything the test suite builds with and calls, on top of the build list.
 test=(
+  make
   git
   googletest
   libgtest-dev

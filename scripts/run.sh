@@ -4,6 +4,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh build
+# A play build configured for Make, as it was before, is configured anew for Ninja: CMake keeps
+# a build folder's generator. Its install manifest stays, for the uninstall target.
+if [ -f build/play/CMakeCache.txt ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' build/play/CMakeCache.txt; then
+  rm -rf build/play/CMakeCache.txt build/play/CMakeFiles
+fi
 cmake --preset play >/dev/null
 cmake --build --preset play -j "$(nproc)"
 exec build/play/frontend/qt/drel
