@@ -353,6 +353,24 @@ class OnKWinWayland : public ::testing::TestWithParam<KWinClient> {
         60s);
   }
 
+  // Through Xwayland: of the two windows of the program's mapped beside the desktop, one is
+  // transient for the other. Empty where so, else what was found.
+  std::string XBoxIsTheWindowsDialog() {
+    std::vector<::Window> program;
+    for (const auto& t : xwayland_->MappedTopLevels()) {
+      if (t.window != desktop_) program.push_back(t.window);
+    }
+    if (program.size() != 2) return std::to_string(program.size()) + " window(s) of the program";
+    for (std::size_t box = 0; box < 2; ++box) {
+      ::Window owner = 0;
+      if (XGetTransientForHint(xwayland_->display(), program[box], &owner) != 0 &&
+          owner == program[1 - box]) {
+        return "";
+      }
+    }
+    return "neither window is transient for the other";
+  }
+
   bool Click(int x, int y) {
     return kwin_.Input({"move", std::to_string(x), std::to_string(y), "down", kLeft, "up", kLeft});
   }
@@ -474,10 +492,10 @@ TEST_P(OnKWinWayland, ExitOpensABoxThatTakesTheKeyboardAndEnterAnswersYes) {
     previous = shot;
     return shown;
   })) << "no box showed";
-  if (GetParam().wayland) {
-    EXPECT_EQ(SecondToplevelIsTheFirstsDialog(testing::ReadFile(requests_)), "")
-        << "the box is no dialog of the window";
-  }
+  EXPECT_EQ(GetParam().wayland ? SecondToplevelIsTheFirstsDialog(testing::ReadFile(requests_))
+                               : XBoxIsTheWindowsDialog(),
+            "")
+      << "the box is no dialog of the window";
   ASSERT_TRUE(kwin_.Input({"key", "28"}));  // Enter
   EXPECT_EQ(game_->WaitForExit(30s), 0) << "the box did not answer Yes to Enter";
 }
