@@ -211,15 +211,29 @@ class WindowInterface final : public QAccessibleWidget {
   mutable std::array<QAccessible::Id, AccessibleForm::kChildCount> childIds_{};
 };
 
+// Marks a box that asks the player a question.
+constexpr char kQuestion[] = "drelQuestion";
+
 QAccessibleInterface* MakeInterface(const QString&, QObject* object) {
-  auto* window = dynamic_cast<DrelWindow*>(object);
-  return window != nullptr ? new WindowInterface(window) : nullptr;
+  if (auto* window = dynamic_cast<DrelWindow*>(object)) return new WindowInterface(window);
+  // A screen reader reads a dialog's text with the control that has the focus in it. It reads
+  // an alert's only when it takes the alert's activation, which it skips when a key event has
+  // found the box active first, as the release of the keys that opened it can.
+  auto* box = qobject_cast<QWidget*>(object);
+  if (box != nullptr && box->property(kQuestion).toBool()) {
+    return new QAccessibleWidget(box, QAccessible::Dialog);
+  }
+  return nullptr;
 }
 
 }  // namespace
 
 void InstallAccessibility() {
   QAccessible::installFactory(&MakeInterface);
+}
+
+void PresentAsQuestion(QWidget& box) {
+  box.setProperty(kQuestion, true);
 }
 
 void AnnounceTextChanged(DrelWindow& window, std::size_t child, std::string_view previous) {

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+class QWidget;
+
 namespace drel::qt {
 
 class DrelWindow;
@@ -12,6 +14,9 @@ class DrelWindow;
 // Lets the toolkit find the window's accessible tree; once per application, before the window
 // is shown.
 void InstallAccessibility();
+
+// Shows a box that asks a question as a dialog rather than an alert; before the box shows.
+void PresentAsQuestion(QWidget& box);
 
 // Tells assistive technology that a child's text, once previous, has changed.
 void AnnounceTextChanged(DrelWindow& window, std::size_t child, std::string_view previous);

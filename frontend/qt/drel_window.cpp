@@ -295,6 +295,7 @@ int DrelWindow::MessageBox(std::string_view text, int flags, std::string_view ti
     desktopFacesAdded_ = true;
   }
   GameBox box(this, yesNo);
+  if (yesNo) PresentAsQuestion(box);
   box.setWindowModality(Qt::ApplicationModal);
   box.setWindowTitle(FromView(title));
   box.setText(FromView(text));

@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QMessageBox>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,6 +116,34 @@ TEST_F(AccessibleWindow, AQueuedActionOfAClosedWindowDoesNothing) {
   window_.reset();
   Settle();  // must not touch the window that is gone
   EXPECT_EQ(draws_, 0) << "no spin ran";
+}
+
+// The names of an element and of everything inside it.
+void CollectNames(QAccessibleInterface* element, QStringList& names, int depth = 0) {
+  if (element == nullptr || depth > 8) return;
+  names << element->text(QAccessible::Name);
+  for (int k = 0; k < element->childCount(); ++k) CollectNames(element->child(k), names, depth + 1);
+}
+
+// A reader reads a dialog's text with its focused button, an alert's only at its activation.
+TEST(QuestionBox, IsADialogHoldingItsTextAndButtonsWhileAnyOtherBoxStaysAnAlert) {
+  InstallAccessibility();
+  QMessageBox question;
+  PresentAsQuestion(question);
+  question.setText("Are you sure?");
+  question.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+  QMessageBox prize;
+  prize.setText("DRELPOT!");
+  prize.setStandardButtons(QMessageBox::Ok);
+  QAccessibleInterface* asked = QAccessible::queryAccessibleInterface(&question);
+  QAccessibleInterface* told = QAccessible::queryAccessibleInterface(&prize);
+  ASSERT_TRUE(asked != nullptr && told != nullptr);
+  EXPECT_EQ(asked->role(), QAccessible::Dialog);
+  EXPECT_EQ(told->role(), QAccessible::AlertMessage) << "the toolkit's own";
+  QStringList names;
+  CollectNames(asked, names);
+  EXPECT_TRUE(names.contains("Are you sure?")) << names.join("|").toStdString();
+  EXPECT_TRUE(names.contains("Yes") && names.contains("No")) << names.join("|").toStdString();
 }
 
 }  // namespace

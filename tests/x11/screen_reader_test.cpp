@@ -204,13 +204,9 @@ TEST_F(ScreenReaderGame, OrcaNamesTheFocusFollowsTabAndSpeaksTheSpinAndTheBoxes)
   EXPECT_TRUE(Hears(from, {"4 4 4", "money 230"})) << "the result, without moving the review";
   from = Said();
   session.Chord({"Control_L", "n"});
-  // The question holds the focus and the reader follows it there. Orca 43 reads a box's text
-  // when it takes the box's activation; but a key event finds the active window itself, and when
-  // the release of Ctrl reaches Orca after the box has opened, before its activation, which
-  // waits in Orca's queue behind the events of the closing prize box, Orca takes that activation
-  // for old news and speaks only the focused button (its log: "Event is for active window").
-  // So the box's text is asserted for the prize's box above, not here.
-  EXPECT_TRUE(Hears(from, {"Yes push button"}));
+  // The question holds the focus, and the reader reads it with the button that has the focus,
+  // however late the box's activation reaches it after the keys that opened the box.
+  EXPECT_TRUE(Hears(from, {"Are you sure you want a new game?", "Yes push button"}));
   ASSERT_TRUE(game_->WaitForBoxReady());
   session.Key("Tab");  // to No
   session.Key("space");
