@@ -437,24 +437,17 @@ TEST_P(FrontEndAtDensity, TheHandAndTheWindowsIconKeepTheirOwn32Pixels) {
   const int dpi = GetParam().dpi;
   Game game({.dpi = dpi}, GetParam().launcher);
   const auto [ox, oy] = game.Origin();
-  const auto same = [](const XSession::PointerShape& a, const XSession::PointerShape& b) {
-    return a.width == b.width && a.height == b.height && a.xhot == b.xhot && a.yhot == b.yhot;
-  };
-  // The arrow shows over the wood; over the knob, whatever shows instead.
-  const MousePoint wood = CentreOf(ControlNumber("Label6"), game.tpp());
-  game.session().MoveTo(ox + wood.x, oy + wood.y - 30);
-  game.session().Sync();
-  const XSession::PointerShape arrow = game.session().CurrentCursor();
+  // Over the knob the hand, once the program has set it: at first the server may still show the
+  // cursor the pointer came with, so the shape is waited for, and the last one seen reported.
   const MousePoint knob = CentreOf(kArm, game.tpp());
   game.session().MoveTo(ox + knob.x, oy + knob.y);
   XSession::PointerShape shown{};
-  ASSERT_TRUE(game.session().WaitUntil([&] {
+  EXPECT_TRUE(game.session().WaitUntil([&] {
     shown = game.session().CurrentCursor();
-    return !same(shown, arrow);
-  })) << "the cursor over the knob is the arrow";
-  EXPECT_EQ(shown.width, 32);
-  EXPECT_EQ(shown.height, 32);
-  EXPECT_EQ(std::pair(shown.xhot, shown.yhot), std::pair(16, 14));
+    return IsHand(shown);
+  })) << "over the knob a cursor of "
+      << shown.width << "x" << shown.height << " with its hot spot at " << shown.xhot << ","
+      << shown.yhot << ", not the hand's 32x32 at 16,14";
   const auto icon = Icon32(game.session().display(), game.window());
   ASSERT_TRUE(icon) << "no 32-pixel icon";
   EXPECT_EQ(IconPixelsUnlikeTheFile(*icon, ScreenInverting::Ignored), 0)
