@@ -41,6 +41,24 @@ function(drel_need_test_dependencies)
   drel_need_program(WAYLAND_SCANNER wayland-scanner libwayland-bin)
   find_package(PlasmaWaylandProtocols QUIET)
   drel_need(PlasmaWaylandProtocols_FOUND "KDE's Wayland protocols" plasma-wayland-protocols)
+  # GNOME's compositor, and what reads its screen cast: PipeWire, its session manager, and
+  # GStreamer's PipeWire source.
+  drel_need_program(MUTTER mutter mutter)
+  drel_need_program(PIPEWIRE pipewire pipewire-bin)
+  drel_need_program(WIREPLUMBER wireplumber wireplumber)
+  find_package(PkgConfig QUIET)
+  drel_need(PKG_CONFIG_FOUND "pkg-config" pkgconf)
+  if(PKG_CONFIG_FOUND)
+    pkg_check_modules(DREL_GSTREAMER QUIET IMPORTED_TARGET GLOBAL gio-2.0 gstreamer-1.0
+      gstreamer-app-1.0 gstreamer-video-1.0)
+    drel_need(DREL_GSTREAMER_FOUND "GStreamer's app and video libraries"
+      libgstreamer-plugins-base1.0-dev)
+    pkg_get_variable(gstreamer_plugins gstreamer-1.0 pluginsdir)
+    find_file(GST_PIPEWIRE libgstpipewire.so PATHS ${gstreamer_plugins} NO_DEFAULT_PATH)
+    drel_need(GST_PIPEWIRE "GStreamer's PipeWire source" gstreamer1.0-pipewire)
+    find_file(GST_VIDEOCONVERT libgstvideoconvertscale.so PATHS ${gstreamer_plugins} NO_DEFAULT_PATH)
+    drel_need(GST_VIDEOCONVERT "GStreamer's video converter" gstreamer1.0-plugins-base)
+  endif()
   drel_need_program(SYSTEM_PYTHON python3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
   if(SYSTEM_PYTHON)
     execute_process(COMMAND ${SYSTEM_PYTHON} -c

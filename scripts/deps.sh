@@ -62,6 +62,14 @@ test=(
   kwin-x11
   kwin-wayland
   plasma-wayland-protocols
+  mutter
+  pipewire
+  wireplumber
+  gstreamer1.0-pipewire
+  gstreamer1.0-plugins-base
+  libgstreamer1.0-dev
+  libgstreamer-plugins-base1.0-dev
+  pkgconf
   orca
   speech-dispatcher
 )

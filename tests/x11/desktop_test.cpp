@@ -35,17 +35,6 @@ using testing::CentreOf;
 
 constexpr std::size_t kExit = ControlNumber("Command2");
 
-// The first point of the window's rectangle, row by row, that the outline leaves out.
-std::pair<int, int> OutsideTheOutline(const Region& outline) {
-  const Rect bounds = outline.Bounds();
-  for (int y = bounds.top + 20; y < bounds.bottom; ++y) {
-    for (int x = bounds.left; x < bounds.right; ++x) {
-      if (!outline.Contains(x, y)) return {x, y};
-    }
-  }
-  return {-1, -1};
-}
-
 // Plasma's X11 session: kwin_x11 replacing no one, on a login of its own.
 GameOptions OnKWinX11(const std::string& digits = "") {
   return {.desktop = {"kwin_x11", "--replace"}, .digits = digits};

@@ -54,6 +54,18 @@ inline const std::pair<int, int> kKnobAt = MiddleOf(ControlNumber("lblArm")),
                                  kExitAt = MiddleOf(ControlNumber("Command2"));
 inline constexpr std::pair<int, int> kWoodAt{70, 130};
 
+// The first point of the window's rectangle, row by row, below the top rows, that the outline
+// leaves out.
+inline std::pair<int, int> OutsideTheOutline(const Region& outline) {
+  const Rect bounds = outline.Bounds();
+  for (int y = bounds.top + 20; y < bounds.bottom; ++y) {
+    for (int x = bounds.left; x < bounds.right; ++x) {
+      if (!outline.Contains(x, y)) return {x, y};
+    }
+  }
+  return {-1, -1};
+}
+
 // Whether the game's window shows its first frame: the first reel's grey.
 inline bool ShowsTheReels(XSession& session, ::Window window, float tpp) {
   const auto [ox, oy] = session.Position(window);

@@ -249,12 +249,14 @@ void XSession::StartDesktop(const std::vector<std::string>& command) {
   return desktop;
 }
 
-bool XSession::PressReached(::Window window) {
+std::vector<std::pair<int, int>> XSession::PressesAt(::Window window) {
   Sync();
-  bool reached = false;
+  std::vector<std::pair<int, int>> presses;
   XEvent event;
-  while (XCheckWindowEvent(display_, window, ButtonPressMask, &event)) reached = true;
-  return reached;
+  while (XCheckWindowEvent(display_, window, ButtonPressMask, &event)) {
+    presses.emplace_back(event.xbutton.x_root, event.xbutton.y_root);
+  }
+  return presses;
 }
 
 // The manager names itself on the root before its event loop runs, and a window mapped in

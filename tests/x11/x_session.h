@@ -64,7 +64,9 @@ class XSession {
   // hears the presses that reach it. Under a window manager: shown once the manager has it.
   ::Window ShowDesktopWindow(unsigned long rgb);
   // Whether a press of the pointer reached this window since the last call.
-  bool PressReached(::Window window);
+  bool PressReached(::Window window) { return !PressesAt(window).empty(); }
+  // Where on the screen the presses that reached this window since the last call were.
+  std::vector<std::pair<int, int>> PressesAt(::Window window);
 
   // Top-level windows that are mapped, with their title.
   struct TopLevel {
