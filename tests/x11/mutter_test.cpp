@@ -14,6 +14,7 @@
 
 #include "tests/png_file.h"
 #include "tests/wayland/mutter.h"
+#include "tests/wayland/window_on_screen.h"
 #include "tests/x11/game_fixture.h"
 #include "tests/x11/weston.h"
 #include "tests/x11/window_icon.h"
@@ -32,10 +33,6 @@ struct MutterClient {
 
 void PrintTo(const MutterClient& client, std::ostream* out) {
   *out << client.name;
-}
-
-bool Magenta(unsigned long p) {
-  return p == kRootColor;
 }
 
 // The part of a picture that differs from another of the same size.
@@ -71,32 +68,18 @@ class OnMutter : public ::testing::TestWithParam<MutterClient> {
     }
   }
 
-  // The window's top-left corner on the screen, from where the outline's bounds show.
   std::optional<std::pair<int, int>> Origin(const testing::RgbPicture& shot) const {
-    const PixelRect drawn = BoundsOfAllBut(shot, &Magenta);
-    if (drawn.Width() != bounds_.right - bounds_.left ||
-        drawn.Height() != bounds_.bottom - bounds_.top) {
-      return std::nullopt;
-    }
-    return std::pair{drawn.left - bounds_.left, drawn.top - bounds_.top};
+    return OriginOnScreen(shot, bounds_);
   }
 
   // Waits for two shots alike that show the window, there if a place is given.
   bool WaitForWindowAt(std::optional<std::pair<int, int>> place) {
-    std::optional<testing::RgbPicture> previous;
-    return xwayland_->WaitUntil(
-        [&] {
-          auto shot = mutter_.Screenshot();
-          if (!shot) return false;
-          const bool steady = previous && *shot == *previous;
-          previous = shot;
-          const auto origin = Origin(*shot);
-          if (!steady || !origin || (place && *origin != *place)) return false;
-          shot_ = std::move(*shot);
-          origin_ = *origin;
-          return true;
-        },
-        60s);
+    auto shown = WaitForSteadyWindow(
+        *xwayland_, [&] { return mutter_.Screenshot(); }, bounds_, place);
+    if (!shown) return false;
+    shot_ = std::move(shown->shot);
+    origin_ = shown->origin;
+    return true;
   }
 
   bool PointerAt(int x, int y) {
@@ -125,18 +108,8 @@ TEST_P(OnMutter, TheWindowIsTheFirstFrameInsideTheOutlineAndTheDesktopOutside) {
   const auto [ox, oy] = origin_;
   ASSERT_TRUE(ox >= 0 && oy >= 0 && ox + recorded->width <= shot_.width &&
               oy + recorded->height <= shot_.height);
-  int wrongInside = 0, wrongOutside = 0;
-  for (int y = 0; y < recorded->height; ++y) {
-    for (int x = 0; x < recorded->width; ++x) {
-      const unsigned long p =
-          shot_.pixels[static_cast<std::size_t>((oy + y) * shot_.width + ox + x)];
-      if (outline_.Contains(x, y)) {
-        wrongInside += p != recorded->pixels[static_cast<std::size_t>(y * recorded->width + x)];
-      } else {
-        wrongOutside += p != kRootColor;
-      }
-    }
-  }
+  const auto [wrongInside, wrongOutside] =
+      UnlikeTheFirstFrame({shot_, origin_}, outline_, *recorded);
   if (wrongInside + wrongOutside != 0) {
     testing::WritePng("mutter-" + GetParam().name + "-shown.png", shot_);
   }
