@@ -1,5 +1,6 @@
-// The platform's random source: range, spread over the digits, and a fresh start per run; and
-// the scripted source the tests and the scripted programs share.
+// The platform's random source: range, spread over the digits, and a fresh start per run; the
+// shipped programs' random values made from it; and the scripted source the tests and the
+// scripted programs share.
 #include "game/random_source.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 #include "frontend/null/scripted_random.h"
 #include "game/rules.h"
+#include "window/game_form.h"
 
 namespace drel {
 namespace {
@@ -42,6 +44,25 @@ TEST(RandomSource, TwoSourcesStartDifferently) {
   for (auto& v : a) v = first.Next();
   for (auto& v : b) v = second.Next();
   EXPECT_NE(a, b);
+}
+
+// The form is handed the values by copy: a copy goes on with the one sequence, never replays
+// it, and each run starts a sequence of its own.
+TEST(SeededRandomValues, ACopyGoesOnWithTheOneSequenceAndEachRunStartsAnew) {
+  const RandomValues values = SeededRandomValues();
+  RandomValues copy = values;
+  std::array<float, 8> drawn{}, again{};
+  for (auto& v : drawn) v = values();
+  for (auto& v : again) v = copy();
+  EXPECT_NE(drawn, again) << "the copy replayed the values drawn before it";
+  for (float v : drawn) {
+    EXPECT_GE(v, 0.0f);
+    EXPECT_LT(v, 1.0f);
+  }
+  const RandomValues otherRun = SeededRandomValues();
+  std::array<float, 8> other{};
+  for (auto& v : other) v = otherRun();
+  EXPECT_NE(drawn, other);
 }
 
 std::vector<int> Draw(ScriptedRandom& script, int count) {

@@ -175,7 +175,7 @@ DrelWindow::DrelWindow(RandomValues random)
   transparentOutside_ = wayland_ || TransparencyShows();
   if (wayland_ && screen() != nullptr) scale_ = screen()->devicePixelRatio();
   if (transparentOutside_) setAttribute(Qt::WA_TranslucentBackground);
-  form_ = std::make_unique<ShapedForm>(static_cast<FormPlatform&>(*this), std::move(random));
+  form_ = std::make_unique<GameForm>(static_cast<FormPlatform&>(*this), std::move(random));
   setFixedSize(ToLogical(form_->PixelWidth()), ToLogical(form_->PixelHeight()));
 }
 
@@ -187,7 +187,7 @@ DrelWindow::~DrelWindow() {
 }
 
 AccessibleForm DrelWindow::Accessibility() {
-  return AccessibleForm(*form_);
+  return form_->Accessibility();
 }
 
 TwipsPerPixel DrelWindow::ScreenTwipsPerPixel() const {

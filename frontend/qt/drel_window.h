@@ -1,4 +1,4 @@
-// The Qt front end's one window: a frameless widget that paints ShapedForm, forwards the mouse
+// The Qt front end's one window: a frameless widget that paints the form, forwards the mouse
 // and supplies the platform operations.
 #pragma once
 
@@ -66,7 +66,7 @@ class DrelWindow final : public QWidget, private FormPlatform {
 
   Pictures pictures_;
   std::optional<QCursor> hand_;
-  std::unique_ptr<ShapedForm> form_;
+  std::unique_ptr<GameForm> form_;
   WindowMove move_;                              // the system's move is the window manager's
   std::optional<PointerLeaveWatch> leaveWatch_;  // on X11, once the window is shown
   QRegion outline_;

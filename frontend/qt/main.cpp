@@ -9,6 +9,5 @@ int main(int argc, char** argv) {
   // The toolkit sees the program's name alone, so none of its own options (platform, plugins,
   // style sheets, geometry) can be given.
   int toolkitArgc = argc > 0 ? 1 : 0;
-  drel::RandomSource source;
-  return drel::qt::RunDrel(toolkitArgc, argv, [&source] { return source.Next(); });
+  return drel::qt::RunDrel(toolkitArgc, argv, drel::SeededRandomValues());
 }

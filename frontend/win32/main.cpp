@@ -5,6 +5,5 @@
 #include "window/front_end.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  drel::RandomSource source;
-  return drel::win32::RunDrel(instance, [&source] { return source.Next(); });
+  return drel::win32::RunDrel(instance, drel::SeededRandomValues());
 }

@@ -139,7 +139,7 @@ Win32Window::Win32Window(HINSTANCE instance, RandomValues random)
   const std::string caption(kForm.caption);
   window_ = CreateWindowExA(WS_EX_APPWINDOW, kClassName, caption.c_str(), WS_POPUP | WS_MINIMIZEBOX,
                             0, 0, 0, 0, nullptr, nullptr, instance, this);
-  form_ = std::make_unique<ShapedForm>(static_cast<FormPlatform&>(*this), std::move(random));
+  form_ = std::make_unique<GameForm>(static_cast<FormPlatform&>(*this), std::move(random));
   SetWindowPos(window_, nullptr, 0, 0, form_->PixelWidth(), form_->PixelHeight(),
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -154,7 +154,7 @@ Win32Window::~Win32Window() {
 LRESULT Win32Window::AccessibleObject(WPARAM w, LPARAM l) {
   if (static_cast<LONG>(l) != OBJID_CLIENT) return DefWindowProcA(window_, WM_GETOBJECT, w, l);
   if (accessible_ == nullptr) {
-    accessible_ = new AccessibleWindow(window_, [this] { return AccessibleForm(*form_); });
+    accessible_ = new AccessibleWindow(window_, [this] { return form_->Accessibility(); });
   }
   // The object is handed over through COM, set up only now that a reader asks.
   if (!on_demand::InitializeCom()) return 0;
@@ -249,7 +249,7 @@ LRESULT Win32Window::Handle(UINT message, WPARAM w, LPARAM l) {
     case WM_GETOBJECT:
       return AccessibleObject(w, l);
     case kRunAccessibleAction:
-      AccessibleForm(*form_).DoAction(static_cast<std::size_t>(w));
+      form_->Accessibility().DoAction(static_cast<std::size_t>(w));
       return 0;
     case WM_DESTROY:
       ReleaseAccessibleObject();
@@ -324,7 +324,7 @@ void Win32Window::NotifyChild(DWORD event, std::size_t child) {
 }
 
 void Win32Window::FocusMoved() {
-  const std::size_t child = AccessibleForm(*form_).FocusedChild();
+  const std::size_t child = form_->Accessibility().FocusedChild();
   if (child < AccessibleForm::kChildCount) NotifyChild(EVENT_OBJECT_FOCUS, child);
 }
 

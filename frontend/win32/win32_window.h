@@ -1,4 +1,4 @@
-// The Windows front end's one window: a popup without frame or title bar that paints ShapedForm
+// The Windows front end's one window: a popup without frame or title bar that paints the form
 // with GDI, forwards the mouse and supplies the platform operations from user32 and gdi32.
 #pragma once
 
@@ -60,7 +60,7 @@ class Win32Window final : private FormPlatform {
   OwnedCursor hand_;
   HCURSOR arrow_;
   HCURSOR cursor_;
-  std::unique_ptr<ShapedForm> form_;
+  std::unique_ptr<GameForm> form_;
   AccessibleWindow* accessible_ = nullptr;  // made on the first request, one reference ours
   WindowMove move_;
 };

@@ -1,0 +1,60 @@
+#include "window/game_form.h"
+
+#include <memory>
+#include <utility>
+
+#include "game/random_source.h"
+#include "window/form.h"
+
+namespace drel {
+
+GameForm::GameForm(FormPlatform& platform, RandomValues random)
+    : form_(std::make_unique<ShapedForm>(platform, std::move(random))) {}
+
+GameForm::~GameForm() = default;
+
+void GameForm::Start() {
+  form_->Start();
+}
+
+int GameForm::PixelWidth() const {
+  return form_->PixelWidth();
+}
+
+int GameForm::PixelHeight() const {
+  return form_->PixelHeight();
+}
+
+void GameForm::Paint(Canvas& canvas) const {
+  form_->Paint(canvas);
+}
+
+void GameForm::MouseDown(MouseButton button, int shiftState, MousePoint point) {
+  form_->MouseDown(button, shiftState, point);
+}
+
+void GameForm::MouseUp(MouseButton button, int shiftState, MousePoint point) {
+  form_->MouseUp(button, shiftState, point);
+}
+
+void GameForm::MouseMove(MousePoint point) {
+  form_->MouseMove(point);
+}
+
+void GameForm::MouseCaptureLost() {
+  form_->MouseCaptureLost();
+}
+
+bool GameForm::KeyDown(Key key, int shiftState, bool repeated) {
+  return form_->KeyDown(key, shiftState, repeated);
+}
+
+AccessibleForm GameForm::Accessibility() {
+  return AccessibleForm(*form_);
+}
+
+RandomValues SeededRandomValues() {
+  return [source = std::make_shared<RandomSource>()] { return source->Next(); };
+}
+
+}  // namespace drel
