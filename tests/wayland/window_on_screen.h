@@ -3,8 +3,11 @@
 // frame recorded.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "tests/png_file.h"
@@ -75,6 +78,40 @@ inline Unlike UnlikeTheFirstFrame(const WindowShown& window, const Region& outli
     }
   }
   return unlike;
+}
+
+// Inside the outline the recorded first frame, pixel for pixel, and the desktop outside it; the
+// screen written to a file of that name where not.
+inline ::testing::AssertionResult ShowsTheFirstFrameOverTheDesktop(
+    const WindowShown& window, const Region& outline, const std::string& failurePicture) {
+  const auto recorded = testing::ReadPng(DREL_FIRST_FRAMES_DIR "/qt-96dpi.png");
+  if (!recorded) return ::testing::AssertionFailure() << "the recorded first frame is missing";
+  const auto [ox, oy] = window.origin;
+  if (ox < 0 || oy < 0 || ox + recorded->width > window.shot.width ||
+      oy + recorded->height > window.shot.height) {
+    return ::testing::AssertionFailure() << "the window is not all on the screen";
+  }
+  const Unlike unlike = UnlikeTheFirstFrame(window, outline, *recorded);
+  if (unlike.inside + unlike.outside == 0) return ::testing::AssertionSuccess();
+  testing::WritePng(failurePicture, window.shot);
+  return ::testing::AssertionFailure()
+         << unlike.inside << " pixels inside the outline unlike the recorded first frame, "
+         << unlike.outside << " outside it not the desktop's; the screen is in " << failurePicture;
+}
+
+// Waits until the screen differs from the picture before and stands so between two shots: what
+// a window's opening or change shows as.
+inline std::optional<testing::RgbPicture> WaitForSteadyChange(
+    XSession& session, const std::function<std::optional<testing::RgbPicture>()>& screenshot,
+    const testing::RgbPicture& before) {
+  std::optional<testing::RgbPicture> previous, changed;
+  session.WaitUntil([&] {
+    auto shot = screenshot();
+    if (shot && *shot != before && previous && *shot == *previous) changed = shot;
+    previous = std::move(shot);
+    return changed.has_value();
+  });
+  return changed;
 }
 
 }  // namespace drel::xtest

@@ -12,15 +12,13 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
-#include <map>
 #include <optional>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/png_file.h"
 #include "tests/text_file.h"
+#include "tests/wayland/client_requests.h"
 #include "tests/wayland/kwin_wayland.h"
 #include "tests/wayland/window_on_screen.h"
 #include "tests/x11/game_fixture.h"
@@ -303,12 +301,8 @@ class OnKWinWayland : public ::testing::TestWithParam<KWinClient> {
     desktop_ = xwayland_->ShowDesktopWindow(kRootColor);
     kwin_.StartInput();
     if (GetParam().wayland) {
-      // With its requests written down, as libwayland writes them on standard error.
-      auto environment = kwin_.WaylandEnvironment();
-      environment.push_back("WAYLAND_DEBUG=client");
-      game_.emplace(std::vector<std::string>{"/bin/sh", "-c", "exec \"$0\" \"$1\" 2>\"$2\"",
-                                             DREL_SCRIPTED, "", requests_.string()},
-                    environment);
+      game_.emplace(WritingItsRequestsTo(requests_, {DREL_SCRIPTED, ""}),
+                    kwin_.WaylandEnvironment());
     } else {
       game_.emplace(std::vector<std::string>{DREL_SCRIPTED, ""}, kwin_.X11Environment());
     }
@@ -365,18 +359,8 @@ class OnKWinWayland : public ::testing::TestWithParam<KWinClient> {
 };
 
 TEST_P(OnKWinWayland, TheWindowIsTheFirstFrameInsideTheOutlineAndTheDesktopOutside) {
-  const auto recorded = testing::ReadPng(DREL_FIRST_FRAMES_DIR "/qt-96dpi.png");
-  ASSERT_TRUE(recorded);
-  const auto [ox, oy] = origin_;
-  ASSERT_TRUE(ox >= 0 && oy >= 0 && ox + recorded->width <= shot_.width &&
-              oy + recorded->height <= shot_.height);
-  const auto [wrongInside, wrongOutside] =
-      UnlikeTheFirstFrame({shot_, origin_}, outline_, *recorded);
-  if (wrongInside + wrongOutside != 0) {
-    testing::WritePng("kwin-wayland-" + GetParam().name + "-shown.png", shot_);
-  }
-  EXPECT_EQ(wrongInside, 0) << "pixels inside the outline unlike the recorded first frame";
-  EXPECT_EQ(wrongOutside, 0) << "pixels outside the outline that are not the desktop's";
+  EXPECT_TRUE(ShowsTheFirstFrameOverTheDesktop({shot_, origin_}, outline_,
+                                               "kwin-wayland-" + GetParam().name + "-shown.png"));
 }
 
 TEST_P(OnKWinWayland, AClickOutsideTheOutlineReachesTheDesktopAndOneOnTheTitleDoesNot) {
@@ -421,43 +405,14 @@ TEST_P(OnKWinWayland, DraggingTheWoodMovesTheWindowByThePointersMotion) {
       << expected.first << "," << expected.second;
 }
 
-// The toplevel a Wayland client made second names the first as its parent: so the compositor
-// knows the box for the window's dialog. From the client's requests as WAYLAND_DEBUG writes
-// them ("-> xdg_surface@24.get_toplevel(new id xdg_toplevel@25)", "-> xdg_toplevel@25.
-// set_parent(xdg_toplevel@19)"). Empty where it does, else what it found.
-std::string SecondToplevelIsTheFirstsDialog(const std::string& requests) {
-  static const std::regex made(R"(-> xdg_surface@\d+\.get_toplevel\(new id (xdg_toplevel@\d+)\))");
-  static const std::regex parent(R"(-> (xdg_toplevel@\d+)\.set_parent\(([^)]*)\))");
-  std::vector<std::string> toplevels;
-  std::map<std::string, std::string> parentOf;
-  std::istringstream lines(requests);
-  for (std::string line; std::getline(lines, line);) {
-    std::smatch m;
-    if (std::regex_search(line, m, made)) toplevels.push_back(m[1]);
-    if (std::regex_search(line, m, parent)) parentOf[m[1]] = m[2];
-  }
-  if (toplevels.size() < 2) return std::to_string(toplevels.size()) + " toplevel(s) made";
-  const auto named = parentOf.find(toplevels[1]);
-  if (named == parentOf.end()) return toplevels[1] + " (the box) names no parent";
-  if (named->second != toplevels[0]) {
-    return toplevels[1] + " (the box) names " + named->second + ", not " + toplevels[0];
-  }
-  return "";
-}
-
 TEST_P(OnKWinWayland, ExitOpensABoxThatTakesTheKeyboardAndEnterAnswersYes) {
   const testing::RgbPicture before = shot_;
   const auto [ox, oy] = origin_;
   const MousePoint exit = CentreOf(kExit);
   ASSERT_TRUE(Click(ox + exit.x, oy + exit.y));
-  // Shown: the screen changes, and stays so between two shots.
-  std::optional<testing::RgbPicture> previous;
-  ASSERT_TRUE(xwayland_->WaitUntil([&] {
-    auto shot = kwin_.Screenshot();
-    const bool shown = shot && *shot != before && previous && *shot == *previous;
-    previous = shot;
-    return shown;
-  })) << "no box showed";
+  ASSERT_TRUE(WaitForSteadyChange(
+      *xwayland_, [&] { return kwin_.Screenshot(); }, before))
+      << "no box showed";
   EXPECT_EQ(GetParam().wayland ? SecondToplevelIsTheFirstsDialog(testing::ReadFile(requests_))
                                : XBoxIsTheWindowsDialog(),
             "")

@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "tests/png_file.h"
+#include "tests/text_file.h"
+#include "tests/wayland/client_requests.h"
 #include "tests/wayland/mutter.h"
 #include "tests/wayland/window_on_screen.h"
 #include "tests/x11/game_fixture.h"
-#include "tests/x11/weston.h"
+#include "tests/x11/temp_dir.h"
 #include "tests/x11/window_icon.h"
 #include "window/outline.h"
 
@@ -56,8 +58,12 @@ class OnMutter : public ::testing::TestWithParam<MutterClient> {
     setenv("XAUTHORITY", mutter_.xauthority().c_str(), 1);
     xwayland_.emplace(mutter_.display());
     desktop_ = xwayland_->ShowDesktopWindow(kRootColor);
-    game_.emplace(std::vector<std::string>{DREL_SCRIPTED, ""},
-                  GetParam().wayland ? mutter_.WaylandEnvironment() : mutter_.X11Environment());
+    if (GetParam().wayland) {
+      game_.emplace(WritingItsRequestsTo(requests_, {DREL_SCRIPTED, ""}),
+                    mutter_.WaylandEnvironment());
+    } else {
+      game_.emplace(std::vector<std::string>{DREL_SCRIPTED, ""}, mutter_.X11Environment());
+    }
     ASSERT_TRUE(WaitForWindowAt(std::nullopt)) << "the window never showed steady; mutter's log:\n"
                                                << testing::ReadFile(mutter_.Log());
     if (!GetParam().wayland) {
@@ -90,6 +96,8 @@ class OnMutter : public ::testing::TestWithParam<MutterClient> {
         {"move", std::to_string(x), std::to_string(y), "down", kLeft, "up", kLeft});
   }
 
+  TempDir dir_;
+  const std::filesystem::path requests_ = dir_.path() / "requests";  // of the Wayland client
   const Region outline_ = MachineRegion(15, 15);
   const Rect bounds_ = outline_.Bounds();
   Mutter mutter_;
@@ -102,19 +110,9 @@ class OnMutter : public ::testing::TestWithParam<MutterClient> {
 };
 
 TEST_P(OnMutter, TheWindowIsTheFirstFrameInsideTheOutlineAndTheDesktopOutside) {
-  const auto recorded = testing::ReadPng(DREL_FIRST_FRAMES_DIR "/qt-96dpi.png");
-  ASSERT_TRUE(recorded);
   ASSERT_EQ(shot_.width, Mutter::kWidth) << "the screen cast is not of the whole monitor";
-  const auto [ox, oy] = origin_;
-  ASSERT_TRUE(ox >= 0 && oy >= 0 && ox + recorded->width <= shot_.width &&
-              oy + recorded->height <= shot_.height);
-  const auto [wrongInside, wrongOutside] =
-      UnlikeTheFirstFrame({shot_, origin_}, outline_, *recorded);
-  if (wrongInside + wrongOutside != 0) {
-    testing::WritePng("mutter-" + GetParam().name + "-shown.png", shot_);
-  }
-  EXPECT_EQ(wrongInside, 0) << "pixels inside the outline unlike the recorded first frame";
-  EXPECT_EQ(wrongOutside, 0) << "pixels outside the outline that are not the desktop's";
+  EXPECT_TRUE(ShowsTheFirstFrameOverTheDesktop({shot_, origin_}, outline_,
+                                               "mutter-" + GetParam().name + "-shown.png"));
 }
 
 // Mutter hands the presses on in the order they came: once the desktop has heard the click
@@ -170,17 +168,16 @@ TEST_P(OnMutter, ExitOpensABoxThatTakesTheKeyboardAndEnterAnswersYes) {
   const testing::RgbPicture before = shot_;
   const auto [ox, oy] = origin_;
   ASSERT_TRUE(Click(ox + kExitAt.first, oy + kExitAt.second));
-  // Shown: the screen changes, and stays so between two shots.
-  std::optional<testing::RgbPicture> previous, shown;
-  ASSERT_TRUE(xwayland_->WaitUntil([&] {
-    auto shot = mutter_.Screenshot();
-    if (shot && *shot != before && previous && *shot == *previous) shown = shot;
-    previous = shot;
-    return shown.has_value();
-  })) << "no box showed";
-  if (!GetParam().wayland) {
-    // A dialog of the game's window, over it. (Mutter places a Wayland client's dialog itself:
-    // below its parent, where the screen is free.)
+  const auto shown = WaitForSteadyChange(
+      *xwayland_, [&] { return mutter_.Screenshot(); }, before);
+  ASSERT_TRUE(shown) << "no box showed";
+  if (GetParam().wayland) {
+    // A dialog of the game's window, which mutter places itself: below its parent, where the
+    // screen is free.
+    EXPECT_EQ(SecondToplevelIsTheFirstsDialog(testing::ReadFile(requests_)), "")
+        << "the box is no dialog of the window";
+  } else {
+    // A dialog of the game's window, over it.
     const PixelRect changed = Changed(before, *shown);
     const int cx = (changed.left + changed.right) / 2 - ox,
               cy = (changed.top + changed.bottom) / 2 - oy;
