@@ -59,11 +59,15 @@ class GestureChannel {
       throw std::runtime_error("mkfifo failed");
     }
   }
-  ~GestureChannel() {
-    if (out_ != nullptr) std::fclose(out_);  // the program ends at the end of its commands
-  }
+  ~GestureChannel() { Close(); }
   GestureChannel(const GestureChannel&) = delete;
   GestureChannel& operator=(const GestureChannel&) = delete;
+
+  // The program ends at the end of its commands.
+  void Close() {
+    if (out_ != nullptr) std::fclose(out_);
+    out_ = nullptr;
+  }
 
   const std::filesystem::path& commands() const { return commands_; }
   const std::filesystem::path& answers() const { return answers_; }

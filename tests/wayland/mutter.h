@@ -62,12 +62,17 @@ class Mutter {
                                testing::ReadFile(Log()));
     }
   }
-  // The whole session at once, mutter_remote with it, before the channel closes. Killed: mutter
-  // may spin on for good after a termination signal once its Xwayland has gone. The group is
-  // surely the session's own while its first process runs.
+  // As a session ends: mutter_remote at the end of its commands, and mutter after it, which
+  // then takes its X displays' sockets and lock files away. Only a session that does not end
+  // so is killed, and what its mutter left in /tmp removed: a stale socket there would stop the
+  // next X server that finds it.
   ~Mutter() {
-    if (server_ && server_->Running()) kill(-server_->pid(), SIGKILL);
-    server_.reset();
+    channel_.Close();
+    if (server_->WaitForExit(std::chrono::seconds(20))) return;
+    const std::string mutter = LockHolder(display_);
+    kill(-server_->pid(), SIGKILL);
+    server_->WaitForExit(std::chrono::seconds(5));
+    if (!mutter.empty()) RemoveDisplaysLockedBy(mutter);
   }
   Mutter(const Mutter&) = delete;
   Mutter& operator=(const Mutter&) = delete;
@@ -104,6 +109,29 @@ class Mutter {
   bool Input(const std::vector<std::string>& steps) { return channel_.Send(steps); }
 
  private:
+  // The process that holds display ":N"'s lock file, as its text names it.
+  static std::string LockHolder(const std::string& display) {
+    if (display.size() < 2) return "";
+    std::istringstream text(testing::ReadFile("/tmp/.X" + display.substr(1) + "-lock"));
+    std::string pid;
+    text >> pid;
+    return pid;
+  }
+  static void RemoveDisplaysLockedBy(const std::string& pid) {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator("/tmp", ignored)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind(".X", 0) != 0 || name.size() < 8 ||
+          name.compare(name.size() - 5, 5, "-lock") != 0) {
+        continue;
+      }
+      const std::string number = name.substr(2, name.size() - 7);
+      if (LockHolder(":" + number) != pid) continue;
+      std::filesystem::remove("/tmp/.X11-unix/X" + number, ignored);
+      std::filesystem::remove(entry.path(), ignored);
+    }
+  }
+
   Login login_;  // first: the folder goes last
   GestureChannel channel_;
   std::optional<Process> server_;
