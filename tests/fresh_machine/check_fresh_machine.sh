@@ -104,8 +104,11 @@ mount -t sysfs sysfs "$root/sys"
 mount --bind /dev "$root/dev"
 mount --bind /dev/pts "$root/dev/pts"
 mount -t tmpfs tmpfs "$root/dev/shm"
-mkdir -p /tmp/.X11-unix "$root/tmp/.X11-unix"
-mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
+# X servers' sockets of the root's own, as on a machine of its own: a dead socket that a server of
+# this machine left, root's, would stop the user's Xwayland from taking its display there. The
+# root's clients reach this machine's servers, ours among them, through their abstract sockets.
+mkdir -p "$root/tmp/.X11-unix"
+chmod 1777 "$root/tmp/.X11-unix"
 # Downloaded packages are kept beside the root, for the next run on this machine.
 mount --bind "$work/cache/apt" "$root/var/cache/apt/archives"
 in_root useradd --create-home --shell /bin/bash "$user"
