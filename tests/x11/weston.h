@@ -20,6 +20,7 @@
 #include "controls/canvas.h"
 #include "tests/png_file.h"
 #include "tests/text_file.h"
+#include "tests/x11/temp_dir.h"
 #include "tests/x11/x_session.h"
 
 namespace drel::xtest {
@@ -50,12 +51,8 @@ class Weston {
   explicit Weston(const WestonOptions& options = {}) {
     using namespace std::chrono_literals;
     namespace fs = std::filesystem;
-    std::string pattern = (fs::temp_directory_path() / "drel-weston-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    dir_ = pattern;
-    chmod(dir_.c_str(), 0700);
     // Magenta, never in the artwork.
-    std::ofstream(dir_ / "weston.ini")
+    std::ofstream(dir() / "weston.ini")
         << "[core]\nxwayland=" << (options.xwayland ? "true" : "false")
         << "\n[shell]\nbackground-color=0xffff00ff\n"
         << "panel-position=none\nanimation=none\n"
@@ -64,7 +61,7 @@ class Weston {
     // --debug lets weston's screenshot client take the screen; the pixman renderer gives it
     // pixels to take (the headless default renders nothing).
     std::vector<std::string> argv{"weston",
-                                  "--config=" + (dir_ / "weston.ini").string(),
+                                  "--config=" + (dir() / "weston.ini").string(),
                                   "--backend=headless-backend.so",
                                   "--use-pixman",
                                   std::string("--socket=") + kSocket,
@@ -73,16 +70,16 @@ class Weston {
                                   "--scale=" + std::to_string(options.scale),
                                   "--debug",
                                   "--idle-time=0",
-                                  "--log=" + (dir_ / "weston.log").string()};
+                                  "--log=" + (dir() / "weston.log").string()};
     if (options.xwayland) argv.emplace_back("--xwayland");
     server_.emplace(argv, Environment());
     const auto end = std::chrono::steady_clock::now() + 30s;
     if (!options.xwayland) {
-      while (!fs::exists(dir_ / kSocket) && std::chrono::steady_clock::now() < end &&
+      while (!fs::exists(dir() / kSocket) && std::chrono::steady_clock::now() < end &&
              server_->Running()) {
         std::this_thread::sleep_for(20ms);
       }
-      if (!fs::exists(dir_ / kSocket)) {
+      if (!fs::exists(dir() / kSocket)) {
         throw std::runtime_error("weston opened no socket; its log:\n" + Log());
       }
       return;
@@ -96,17 +93,13 @@ class Weston {
     }
     if (display_.empty()) throw std::runtime_error("weston gave no X display; its log:\n" + Log());
   }
-  ~Weston() {
-    server_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
+  ~Weston() { server_.reset(); }
   Weston(const Weston&) = delete;
   Weston& operator=(const Weston&) = delete;
 
   const std::string& display() const { return display_; }
   std::vector<std::string> Environment() const {
-    return {"PATH=/usr/bin:/bin", "XDG_RUNTIME_DIR=" + dir_.string(), "HOME=" + dir_.string()};
+    return {"PATH=/usr/bin:/bin", "XDG_RUNTIME_DIR=" + dir().string(), "HOME=" + dir().string()};
   }
   // For a client of the compositor itself, with no X display to fall back on.
   std::vector<std::string> WaylandEnvironment() const {
@@ -114,12 +107,12 @@ class Weston {
     environment.push_back(std::string("WAYLAND_DISPLAY=") + kSocket);
     return environment;
   }
-  std::string Log() const { return testing::ReadFile(dir_ / "weston.log"); }
+  std::string Log() const { return testing::ReadFile(dir() / "weston.log"); }
 
   // The whole output, as weston composes it, in device pixels.
   std::optional<testing::RgbPicture> Screenshot() {
     namespace fs = std::filesystem;
-    const fs::path shots = dir_ / "shots";
+    const fs::path shots = dir() / "shots";
     fs::create_directories(shots);
     Process client({"/bin/sh", "-c", "cd \"$0\" && exec weston-screenshooter", shots.string()},
                    WaylandEnvironment());
@@ -163,7 +156,9 @@ class Weston {
   }
 
  private:
-  std::filesystem::path dir_;
+  const std::filesystem::path& dir() const { return dir_.path(); }
+
+  TempDir dir_;  // first: the folder goes last
   std::optional<Process> server_;
   std::string display_;
 };

@@ -161,10 +161,8 @@ XSession::XSession(const std::string& display) : number_(std::stoi(display.subst
 XSession::~XSession() {
   windowManager_.reset();
   if (display_ != nullptr) XCloseDisplay(display_);
-  // A service the desktop's bus started may still be writing there: a folder left behind must
-  // not end the test program from a destructor.
-  std::error_code ignored;
-  if (!login_.empty()) std::filesystem::remove_all(login_, ignored);
+  // The login's folder goes with login_, an error ignored: a service the desktop's bus started
+  // may still be writing there.
 }
 
 std::vector<std::string> XSession::Environment() const {
@@ -201,9 +199,7 @@ void XSession::StartWindowManager() {
 }
 
 void XSession::StartDesktop(const std::vector<std::string>& command) {
-  std::string home = (std::filesystem::temp_directory_path() / "drel-login-XXXXXX").string();
-  if (mkdtemp(home.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  login_ = home;
+  const std::string home = login_.emplace().path().string();
   auto environment = Environment();
   for (const char* folder : {"runtime", "config", "data", "cache"}) {
     std::filesystem::create_directory(home + "/" + folder);

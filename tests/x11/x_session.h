@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/x11/temp_dir.h"
 #include "window/region.h"
 
 namespace drel::xtest {
@@ -122,7 +123,7 @@ class XSession {
  private:
   int number_ = -1;
   std::optional<Process> server_;
-  std::string login_;  // the desktop's home, runtime folder and settings; removed at the end
+  std::optional<TempDir> login_;  // the desktop's home, runtime folder and settings
   std::optional<Process> windowManager_;
   ::Display* display_ = nullptr;
 };
