@@ -36,6 +36,20 @@ class Login {
     return {"PATH=/usr/bin:/bin", "HOME=" + home().string(),
             "XDG_RUNTIME_DIR=" + (home() / "runtime").string()};
   }
+  // A client of the compositor itself on its socket, with no X display to fall back on.
+  std::vector<std::string> WaylandClient(const std::string& socket) const {
+    auto environment = Basic();
+    environment.push_back("WAYLAND_DISPLAY=" + socket);
+    return environment;
+  }
+  // An X client of the compositor's Xwayland, let in by the file it wrote, with no Wayland
+  // display.
+  std::vector<std::string> X11Client(const std::string& display,
+                                     const std::string& xauthority) const {
+    auto environment = Basic();
+    environment.insert(environment.end(), {"DISPLAY=" + display, "XAUTHORITY=" + xauthority});
+    return environment;
+  }
   // What the desktop itself runs with.
   std::vector<std::string> Environment() const {
     auto environment = Basic();

@@ -82,18 +82,10 @@ class Mutter {
   const std::string& xauthority() const { return xauthority_; }
   std::string Log() const { return (login_.home() / "mutter.log").string(); }
 
-  // A client of the compositor itself, with no X display to fall back on.
-  std::vector<std::string> WaylandEnvironment() const {
-    auto environment = login_.Basic();
-    environment.push_back(std::string("WAYLAND_DISPLAY=") + kSocket);
-    return environment;
-  }
-  // An X client of its Xwayland, with no Wayland display.
+  // A client of the compositor itself, and one of its Xwayland.
+  std::vector<std::string> WaylandEnvironment() const { return login_.WaylandClient(kSocket); }
   std::vector<std::string> X11Environment() const {
-    auto environment = login_.Basic();
-    environment.push_back("DISPLAY=" + display_);
-    environment.push_back("XAUTHORITY=" + xauthority_);
-    return environment;
+    return login_.X11Client(display_, xauthority_);
   }
 
   // The newest frame of the monitor as mutter composes it.
