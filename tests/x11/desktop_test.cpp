@@ -19,6 +19,7 @@
 #include "tests/png_file.h"
 #include "tests/text_file.h"
 #include "tests/wayland/client_requests.h"
+#include "tests/wayland/desktop_client.h"
 #include "tests/wayland/kwin_wayland.h"
 #include "tests/wayland/window_on_screen.h"
 #include "tests/x11/game_fixture.h"
@@ -276,51 +277,19 @@ INSTANTIATE_TEST_SUITE_P(
                       PlatformCase{"WaylandNotAnswering", "drel-nobody", {}, true}),
     [](const auto& test) { return test.param.name; });
 
-// The program on KWin's Wayland session, over a desktop window in the colour never drawn: as a
-// Wayland client (no X display given) and as an X client of KWin's Xwayland (no Wayland display
-// given). The same assertions on both.
-struct KWinClient {
-  std::string name;
-  bool wayland;
-};
-
-void PrintTo(const KWinClient& client, std::ostream* out) {
-  *out << client.name;
-}
-
 void PrintTo(const PlatformCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-class OnKWinWayland : public ::testing::TestWithParam<KWinClient> {
+// The program on KWin's Wayland session, as its Wayland client and through its Xwayland. The
+// same assertions on both.
+class OnKWinWayland : public OnADesktop<KWinWayland> {
  protected:
   void SetUp() override {
-    // The test's own X connection goes in with the file KWin made for its Xwayland.
-    setenv("XAUTHORITY", kwin_.xauthority().c_str(), 1);
-    xwayland_.emplace(kwin_.display());
-    desktop_ = xwayland_->ShowDesktopWindow(kRootColor);
-    kwin_.StartInput();
-    if (GetParam().wayland) {
-      game_.emplace(WritingItsRequestsTo(requests_, {DREL_SCRIPTED, ""}),
-                    kwin_.WaylandEnvironment());
-    } else {
-      game_.emplace(std::vector<std::string>{DREL_SCRIPTED, ""}, kwin_.X11Environment());
-    }
+    ShowTheDesktop();
+    compositor_.StartInput();
+    StartTheGame();
     ASSERT_TRUE(WaitForWindowAt(std::nullopt)) << "the window never showed steady";
-  }
-
-  std::optional<std::pair<int, int>> Origin(const testing::RgbPicture& shot) const {
-    return OriginOnScreen(shot, bounds_);
-  }
-
-  // Waits for two shots alike that show the window, there if a place is given.
-  bool WaitForWindowAt(std::optional<std::pair<int, int>> place) {
-    auto shown = WaitForSteadyWindow(
-        *xwayland_, [&] { return kwin_.Screenshot(); }, bounds_, place);
-    if (!shown) return false;
-    shot_ = std::move(shown->shot);
-    origin_ = shown->origin;
-    return true;
   }
 
   // Through Xwayland: of the two windows of the program's mapped beside the desktop, one is
@@ -342,20 +311,11 @@ class OnKWinWayland : public ::testing::TestWithParam<KWinClient> {
   }
 
   bool Click(int x, int y) {
-    return kwin_.Input({"move", std::to_string(x), std::to_string(y), "down", kLeft, "up", kLeft});
+    return compositor_.Input(
+        {"move", std::to_string(x), std::to_string(y), "down", kLeft, "up", kLeft});
   }
 
   static constexpr const char* kLeft = "272";  // the left button's input code
-  TempDir dir_;
-  const std::filesystem::path requests_ = dir_.path() / "requests";  // of the Wayland client
-  const Region outline_ = MachineRegion(15, 15);
-  const Rect bounds_ = outline_.Bounds();
-  KWinWayland kwin_;
-  std::optional<XSession> xwayland_;
-  Window desktop_ = 0;
-  std::optional<Process> game_;
-  testing::RgbPicture shot_;
-  std::pair<int, int> origin_;
 };
 
 TEST_P(OnKWinWayland, TheWindowIsTheFirstFrameInsideTheOutlineAndTheDesktopOutside) {
@@ -383,21 +343,21 @@ TEST_P(OnKWinWayland, AClickOutsideTheOutlineReachesTheDesktopAndOneOnTheTitleDo
 TEST_P(OnKWinWayland, DraggingTheWoodMovesTheWindowByThePointersMotion) {
   const auto [ox, oy] = origin_;
   const auto pointerAt = [&](int x, int y) {
-    return kwin_.Input({"move", std::to_string(x), std::to_string(y)});
+    return compositor_.Input({"move", std::to_string(x), std::to_string(y)});
   };
   int x = ox + 70, y = oy + 130;
-  ASSERT_TRUE(kwin_.Input({"move", std::to_string(x), std::to_string(y), "down", kLeft}));
+  ASSERT_TRUE(compositor_.Input({"move", std::to_string(x), std::to_string(y), "down", kLeft}));
   std::optional<std::pair<int, int>> following;
   for (int k = 0; k < 10 && !following; ++k) {
     ASSERT_TRUE(pointerAt(++x, y));
-    const auto shot = kwin_.Screenshot();
+    const auto shot = compositor_.Screenshot();
     ASSERT_TRUE(shot);
     const auto origin = Origin(*shot);
     if (origin && *origin != origin_) following = origin;
   }
   ASSERT_TRUE(following) << "the window did not follow the pointer within 10 pixels";
   for (int k = 1; k <= 10; ++k) ASSERT_TRUE(pointerAt(x + 43 * k / 10, y + 27 * k / 10));
-  ASSERT_TRUE(kwin_.Input({"up", kLeft}));
+  ASSERT_TRUE(compositor_.Input({"up", kLeft}));
   const std::pair<int, int> expected{following->first + 43, following->second + 27};
   EXPECT_TRUE(WaitForWindowAt(expected))
       << "once following at " << following->first << "," << following->second
@@ -411,19 +371,19 @@ TEST_P(OnKWinWayland, ExitOpensABoxThatTakesTheKeyboardAndEnterAnswersYes) {
   const MousePoint exit = CentreOf(kExit);
   ASSERT_TRUE(Click(ox + exit.x, oy + exit.y));
   ASSERT_TRUE(WaitForSteadyChange(
-      *xwayland_, [&] { return kwin_.Screenshot(); }, before))
+      *xwayland_, [&] { return compositor_.Screenshot(); }, before))
       << "no box showed";
   EXPECT_EQ(GetParam().wayland ? SecondToplevelIsTheFirstsDialog(testing::ReadFile(requests_))
                                : XBoxIsTheWindowsDialog(),
             "")
       << "the box is no dialog of the window";
-  ASSERT_TRUE(kwin_.Input({"key", "28"}));  // Enter
+  ASSERT_TRUE(compositor_.Input({"key", "28"}));  // Enter
   EXPECT_EQ(game_->WaitForExit(30s), 0) << "the box did not answer Yes to Enter";
 }
 
 INSTANTIATE_TEST_SUITE_P(Client, OnKWinWayland,
-                         ::testing::Values(KWinClient{"Wayland", true},
-                                           KWinClient{"Xwayland", false}),
+                         ::testing::Values(DesktopClient{"Wayland", true},
+                                           DesktopClient{"Xwayland", false}),
                          [](const auto& test) { return test.param.name; });
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "tests/png_file.h"
 #include "tests/text_file.h"
 #include "tests/wayland/client_requests.h"
+#include "tests/wayland/desktop_client.h"
 #include "tests/wayland/mutter.h"
 #include "tests/wayland/window_on_screen.h"
 #include "tests/x11/game_fixture.h"
@@ -27,15 +28,6 @@ namespace {
 
 constexpr const char* kLeft = "272";  // the left button's input code
 constexpr const char* kEnter = "28";  // the Enter key's
-
-struct MutterClient {
-  std::string name;
-  bool wayland;
-};
-
-void PrintTo(const MutterClient& client, std::ostream* out) {
-  *out << client.name;
-}
 
 // The part of a picture that differs from another of the same size.
 PixelRect Changed(const testing::RgbPicture& before, const testing::RgbPicture& after) {
@@ -51,21 +43,13 @@ PixelRect Changed(const testing::RgbPicture& before, const testing::RgbPicture& 
   return box;
 }
 
-class OnMutter : public ::testing::TestWithParam<MutterClient> {
+class OnMutter : public OnADesktop<Mutter> {
  protected:
   void SetUp() override {
-    // The test's own X connection goes in with the file mutter made for its Xwayland.
-    setenv("XAUTHORITY", mutter_.xauthority().c_str(), 1);
-    xwayland_.emplace(mutter_.display());
-    desktop_ = xwayland_->ShowDesktopWindow(kRootColor);
-    if (GetParam().wayland) {
-      game_.emplace(WritingItsRequestsTo(requests_, {DREL_SCRIPTED, ""}),
-                    mutter_.WaylandEnvironment());
-    } else {
-      game_.emplace(std::vector<std::string>{DREL_SCRIPTED, ""}, mutter_.X11Environment());
-    }
+    ShowTheDesktop();
+    StartTheGame();
     ASSERT_TRUE(WaitForWindowAt(std::nullopt)) << "the window never showed steady; mutter's log:\n"
-                                               << testing::ReadFile(mutter_.Log());
+                                               << testing::ReadFile(compositor_.Log());
     if (!GetParam().wayland) {
       const auto game =
           xwayland_->WaitForWindow([](const XSession::TopLevel& t) { return t.title == "Drel"; });
@@ -74,39 +58,15 @@ class OnMutter : public ::testing::TestWithParam<MutterClient> {
     }
   }
 
-  std::optional<std::pair<int, int>> Origin(const testing::RgbPicture& shot) const {
-    return OriginOnScreen(shot, bounds_);
-  }
-
-  // Waits for two shots alike that show the window, there if a place is given.
-  bool WaitForWindowAt(std::optional<std::pair<int, int>> place) {
-    auto shown = WaitForSteadyWindow(
-        *xwayland_, [&] { return mutter_.Screenshot(); }, bounds_, place);
-    if (!shown) return false;
-    shot_ = std::move(shown->shot);
-    origin_ = shown->origin;
-    return true;
-  }
-
   bool PointerAt(int x, int y) {
-    return mutter_.Input({"move", std::to_string(x), std::to_string(y)});
+    return compositor_.Input({"move", std::to_string(x), std::to_string(y)});
   }
   bool Click(int x, int y) {
-    return mutter_.Input(
+    return compositor_.Input(
         {"move", std::to_string(x), std::to_string(y), "down", kLeft, "up", kLeft});
   }
 
-  TempDir dir_;
-  const std::filesystem::path requests_ = dir_.path() / "requests";  // of the Wayland client
-  const Region outline_ = MachineRegion(15, 15);
-  const Rect bounds_ = outline_.Bounds();
-  Mutter mutter_;
-  std::optional<XSession> xwayland_;
-  Window desktop_ = 0;
-  std::optional<Process> game_;
   Window gameWindow_ = 0;  // the X client's
-  testing::RgbPicture shot_;
-  std::pair<int, int> origin_;
 };
 
 TEST_P(OnMutter, TheWindowIsTheFirstFrameInsideTheOutlineAndTheDesktopOutside) {
@@ -144,18 +104,19 @@ TEST_P(OnMutter, DraggingTheWoodMovesTheWindowByThePointersMotion) {
   const auto [ox, oy] = origin_;
   const int pressX = ox + kWoodAt.first, pressY = oy + kWoodAt.second;
   int x = pressX;
-  ASSERT_TRUE(mutter_.Input({"move", std::to_string(x), std::to_string(pressY), "down", kLeft}));
+  ASSERT_TRUE(
+      compositor_.Input({"move", std::to_string(x), std::to_string(pressY), "down", kLeft}));
   bool following = false;
   for (int k = 0; k < 10 && !following; ++k) {
     ASSERT_TRUE(PointerAt(++x, pressY));
-    const auto shot = mutter_.Screenshot();
+    const auto shot = compositor_.Screenshot();
     ASSERT_TRUE(shot);
     const auto origin = Origin(*shot);
     following = origin && *origin != origin_;
   }
   ASSERT_TRUE(following) << "the window did not follow the pointer within 10 pixels";
   for (int k = 1; k <= 10; ++k) ASSERT_TRUE(PointerAt(x + 43 * k / 10, pressY + 27 * k / 10));
-  ASSERT_TRUE(mutter_.Input({"up", kLeft}));
+  ASSERT_TRUE(compositor_.Input({"up", kLeft}));
   const std::pair<int, int> expected{ox + x + 43 - pressX, oy + 27};
   EXPECT_TRUE(WaitForWindowAt(expected))
       << "the pointer moved by " << x + 43 - pressX << ",27 from the press; the window is not at "
@@ -169,7 +130,7 @@ TEST_P(OnMutter, ExitOpensABoxThatTakesTheKeyboardAndEnterAnswersYes) {
   const auto [ox, oy] = origin_;
   ASSERT_TRUE(Click(ox + kExitAt.first, oy + kExitAt.second));
   const auto shown = WaitForSteadyChange(
-      *xwayland_, [&] { return mutter_.Screenshot(); }, before);
+      *xwayland_, [&] { return compositor_.Screenshot(); }, before);
   ASSERT_TRUE(shown) << "no box showed";
   if (GetParam().wayland) {
     // A dialog of the game's window, which mutter places itself: below its parent, where the
@@ -191,13 +152,13 @@ TEST_P(OnMutter, ExitOpensABoxThatTakesTheKeyboardAndEnterAnswersYes) {
     }
     EXPECT_EQ(dialogs, 1) << "the box is not a dialog of the game's window";
   }
-  ASSERT_TRUE(mutter_.Input({"key", kEnter}));
+  ASSERT_TRUE(compositor_.Input({"key", kEnter}));
   EXPECT_EQ(game_->WaitForExit(30s), 0) << "the box did not answer Yes to Enter";
 }
 
 INSTANTIATE_TEST_SUITE_P(Client, OnMutter,
-                         ::testing::Values(MutterClient{"Wayland", true},
-                                           MutterClient{"Xwayland", false}),
+                         ::testing::Values(DesktopClient{"Wayland", true},
+                                           DesktopClient{"Xwayland", false}),
                          [](const auto& test) { return test.param.name; });
 
 // What the X client tells the desktop: the caption and the 32-pixel icon of the window's own
@@ -215,7 +176,7 @@ TEST_P(OnMutterThroughXwayland, TheWindowNamesItselfDrelWithTheProgramsIcon) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Client, OnMutterThroughXwayland,
-                         ::testing::Values(MutterClient{"Xwayland", false}),
+                         ::testing::Values(DesktopClient{"Xwayland", false}),
                          [](const auto& test) { return test.param.name; });
 
 }  // namespace
