@@ -6,27 +6,31 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${1:-3}
 scratch=$(mktemp -d)
-server=
+x_server=
 cleanup() {
-  [ -z "$server" ] || kill "$server" 2>/dev/null || true
+  [ -z "$x_server" ] || kill "$x_server" 2>/dev/null || true
   rm -rf "$scratch"
 }
 trap cleanup EXIT
 
-exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-server=$!
-read -r -u 3 display
-export DISPLAY=:$display
+# With -noreset: a server that resets when its last client leaves drops a client that connects
+# meanwhile, and the game's start, one connection to look at the screen and then the toolkit's,
+# would now and then find its second connection closed (the toolkit then says it could not load
+# its xcb plugin).
+. scripts/x_server.sh
+start_x_server 1024x768x24
 
 times=()
 for ((k = 0; k < rounds; ++k)); do
   clone=$scratch/clone-$k
   git clone -q --no-hardlinks "$PWD" "$clone"
   git -C "$clone" checkout -q "$(git rev-parse HEAD)"
+  load=$(cut -d' ' -f1 /proc/loadavg)
   start=$(date +%s%N)
-  # A session of its own, so the game and the build's processes end together.
-  setsid bash -c 'cd "$1" && exec taskset -c 0,1 scripts/run.sh >"$1/play.log" 2>&1' _ "$clone" &
+  # A session of its own, so the game and the build's processes end together, with a new
+  # player's environment: none of the caller's toolkit, display or build settings.
+  setsid env -i PATH="$PATH" HOME="$HOME" LANG=C.UTF-8 DISPLAY="$DISPLAY" \
+    bash -c 'cd "$1" && exec taskset -c 0,1 scripts/run.sh >"$1/play.log" 2>&1' _ "$clone" &
   play=$!
   until xwininfo -root -children 2>/dev/null | grep -q '"Drel"'; do
     if ! kill -0 "$play" 2>/dev/null; then
@@ -39,8 +43,9 @@ for ((k = 0; k < rounds; ++k)); do
   times+=($((($(date +%s%N) - start) / 1000000)))
   kill -- -"$play" 2>/dev/null || true
   wait "$play" 2>/dev/null || true
-  echo "round $k: ${times[-1]} ms to the window" >&2
+  echo "round $k: ${times[-1]} ms to the window, load average $load before" >&2
 done
-sorted=($(printf '%s\n' "${times[@]}" | sort -n))
-echo "the play command's first run, fresh clone, 2 cores: median ${sorted[$((rounds / 2))]} ms" \
+mapfile -t sorted < <(printf '%s\n' "${times[@]}" | sort -n)
+median=$(((sorted[(rounds - 1) / 2] + sorted[rounds / 2]) / 2))
+echo "the play command's first run, fresh clone, 2 cores: median $median ms" \
   "(${sorted[0]}..${sorted[-1]} ms, $rounds rounds, load average $(cut -d' ' -f1 /proc/loadavg))"
