@@ -70,5 +70,8 @@ for desktop in GNOME KDE; do
     "Drel=$b/frontend/qt/drel"
 done
 echo
+echo "## The system's font rules"
+bench/font_rules.sh "$b" "$runs"
+echo
 echo "## The play command's first run"
 bench/first_play.sh 3
