@@ -20,3 +20,16 @@ start_x_server() {
   fi
   export DISPLAY=:$number
 }
+
+# shown_game_window: prints the id of the game's window once it shows on $DISPLAY (a viewable
+# window captioned Drel, the question boxes being none at start); fails while there is none.
+shown_game_window() {
+  local id
+  for id in $(xwininfo -root -tree 2>/dev/null | awk '/"Drel"/ {print $1}'); do
+    if xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; then
+      echo "$id"
+      return 0
+    fi
+  done
+  return 1
+}

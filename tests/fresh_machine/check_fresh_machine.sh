@@ -150,8 +150,7 @@ play_until_window() {
   game=$!
   local end=$((SECONDS + limit))
   while [ $SECONDS -lt $end ]; do
-    xwininfo -root -tree 2>/dev/null | awk '/"Drel"/ && /273x272/ {found = 1} END {exit !found}' &&
-      return 0
+    shown_game_window >/dev/null && return 0
     kill -0 "$game" 2>/dev/null || return 1
     sleep 0.2
   done

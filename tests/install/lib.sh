@@ -48,13 +48,12 @@ start_display() {
   start_x_server 800x600x24 || fail "no X server"
 }
 
-# Waits for the game's window (captioned Drel, 273x272 at 96 dpi) and its icon; sets $window.
+# Waits for the game's window and its icon; sets $window.
 expect_game_window() {
   local icon=""
   window=""
   for _ in $(seq 600); do
-    window=$(xwininfo -root -tree 2>/dev/null | awk '/"Drel"/ && /273x272/ {print $1; exit}')
-    [ -n "$window" ] && break
+    window=$(shown_game_window) && break
     sleep 0.1
   done
   [ -n "$window" ] || fail "the installed program showed no window captioned Drel"
