@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -88,6 +89,11 @@ AxisDensity DensityFromSetting(std::string_view text, std::string_view source) {
   std::string quoted(1, '"');
   quoted.append(text).push_back('"');
   return {kDefaultTwipsPerPixel, Notice(source, quoted)};
+}
+
+void ReportDensityNotices(const AxisDensity& x, const AxisDensity& y) {
+  if (!x.notice.empty()) std::fprintf(stderr, "%s\n", x.notice.c_str());
+  if (!y.notice.empty() && y.notice != x.notice) std::fprintf(stderr, "%s\n", y.notice.c_str());
 }
 
 }  // namespace drel

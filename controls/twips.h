@@ -46,6 +46,9 @@ struct AxisDensity {
 AxisDensity DensityFromDpi(double dotsPerInch, std::string_view source);
 // From a dpi given as text (the X resource Xft.dpi), which may not be a number at all.
 AxisDensity DensityFromSetting(std::string_view text, std::string_view source);
+// Writes the screen's notices to standard error, a line each: once where both axes were read
+// from one setting and share it.
+void ReportDensityNotices(const AxisDensity& x, const AxisDensity& y);
 
 // A screen's density as the layout is drawn at: twips per pixel on each axis, each one usable,
 // with the 96-dpi value standing in for one that is not. Checked once, where it is made.

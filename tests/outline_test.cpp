@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "controls/twips.h"
 #include "tests/reference_shapes.h"
@@ -127,6 +128,28 @@ TEST(DensityRange, PlatformDpiOutsideTheRangeNamesTheNumberRead) {
   // The layout's own guard keeps the same range in twips per pixel: 3 (480 dpi) to 30 (48 dpi).
   for (float tpp : {3.0f, 30.0f, 12.0f}) EXPECT_EQ(TwipsPerPixelOrDefault(tpp), tpp);
   for (float tpp : {2.99f, 30.01f, 0.0144f, 1440.0f}) EXPECT_EQ(TwipsPerPixelOrDefault(tpp), 15.0f);
+}
+
+TEST(DensityRange, EachNoticeReachesStandardErrorOnce) {
+  const AxisDensity fine = DensityFromDpi(120, "LOGPIXELSX");
+  const AxisDensity setting = DensityFromSetting("abc", "Xft.dpi");  // one setting, both axes
+  const AxisDensity wideX = DensityFromDpi(1000, "LOGPIXELSX");
+  const AxisDensity wideY = DensityFromDpi(1000, "LOGPIXELSY");
+  const struct {
+    AxisDensity x, y;
+    std::string written;
+  } cases[] = {
+      {fine, fine, ""},
+      {setting, setting, setting.notice + "\n"},
+      {wideX, wideY, wideX.notice + "\n" + wideY.notice + "\n"},
+      {fine, wideY, wideY.notice + "\n"},
+      {wideX, fine, wideX.notice + "\n"},
+  };
+  for (const auto& c : cases) {
+    ::testing::internal::CaptureStderr();
+    ReportDensityNotices(c.x, c.y);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.written);
+  }
 }
 
 TEST(MachineRegion, At96DpiEqualsTheWindowsOutline) {

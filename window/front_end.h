@@ -18,7 +18,8 @@
 // keys, the mouse taken away, and its accessible view. The form's other members (its controls,
 // texts and focus) are no front end's to call.
 #include "window/game_form.h"
-// WindowMove: a press on the window's own surface moving it, for every toolkit the same way.
+// WindowMove: a press on the window's own surface moving it, for every toolkit the same way;
+// GameForm routes the mouse through it and hands it out for the system's move (GameForm::Move).
 #include "window/window_move.h"
 // AccessibleForm: the elements assistive technology reads and the actions it runs.
 #include "window/accessibility.h"
@@ -34,7 +35,8 @@
 #include "window/outline.h"
 // ReadIconFile: the window's icon file, read into pixels for a toolkit that takes pixels.
 #include "window/icon_file.h"
-// DensityFromSetting and DensityFromDpi: the display's dots per inch as the layout's density.
+// DensityFromSetting and DensityFromDpi: the display's dots per inch as the layout's density;
+// ReportDensityNotices: what was read and not used, told once.
 #include "controls/twips.h"
 // mb::Decode: what a message box with the rules' flags shows; its answers' codes.
 #include "game/operations.h"

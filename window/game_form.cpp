@@ -29,19 +29,32 @@ void GameForm::Paint(Canvas& canvas) const {
   form_->Paint(canvas);
 }
 
-void GameForm::MouseDown(MouseButton button, int shiftState, MousePoint point) {
+bool GameForm::MouseDown(MouseButton button, int shiftState, MousePoint point, MousePoint screen,
+                         MousePoint windowOrigin) {
+  if (!move_.Press(button, screen, windowOrigin)) return false;
   form_->MouseDown(button, shiftState, point);
+  return true;
 }
 
-void GameForm::MouseUp(MouseButton button, int shiftState, MousePoint point) {
-  form_->MouseUp(button, shiftState, point);
+WindowMove::Outcome GameForm::MouseUp(MouseButton button, int shiftState, MousePoint point,
+                                      MousePoint screen) {
+  const WindowMove::Outcome outcome = move_.Release(button, screen);
+  if (outcome.toForm) form_->MouseUp(button, shiftState, point);
+  return outcome;
 }
 
-void GameForm::MouseMove(MousePoint point) {
+WindowMove::Outcome GameForm::MouseMove(MousePoint point, MousePoint screen, int heldButtons) {
+  const WindowMove::Outcome outcome = move_.Motion(screen, heldButtons);
+  if (outcome.toForm) form_->MouseMove(point);
+  return outcome;
+}
+
+void GameForm::PointerAt(MousePoint point) {
   form_->MouseMove(point);
 }
 
 void GameForm::MouseCaptureLost() {
+  move_.Cancel();
   form_->MouseCaptureLost();
 }
 

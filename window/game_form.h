@@ -11,6 +11,7 @@
 #include "controls/mouse.h"
 #include "window/accessibility.h"
 #include "window/platform.h"
+#include "window/window_move.h"
 
 namespace drel {
 
@@ -32,13 +33,25 @@ class GameForm {
   int PixelHeight() const;
   void Paint(Canvas& canvas) const;
 
-  // Mouse input in device pixels from the window's top-left corner, after WindowMove has had
-  // its say on each.
-  void MouseDown(MouseButton button, int shiftState, MousePoint point);
-  void MouseUp(MouseButton button, int shiftState, MousePoint point);
-  void MouseMove(MousePoint point);
-  // The platform took the mouse away (a modal box, a grab, the focus): every press ends.
+  // The window's mouse, in device pixels from its top-left corner (point) and on the screen
+  // (screen). The window's move has its say on each first; the form sees the rest.
+  // A press, with the window's top-left corner on the screen. False when the move in progress
+  // took it (another button while the window follows the pointer): the form never saw it.
+  bool MouseDown(MouseButton button, int shiftState, MousePoint point, MousePoint screen,
+                 MousePoint windowOrigin);
+  // A release, and motion with the buttons held (ButtonFlag): what the front end does besides,
+  // where the window goes.
+  WindowMove::Outcome MouseUp(MouseButton button, int shiftState, MousePoint point,
+                              MousePoint screen);
+  WindowMove::Outcome MouseMove(MousePoint point, MousePoint screen, int heldButtons);
+  // Where the pointer is, told where the window heard of no motion (a box has just closed).
+  void PointerAt(MousePoint point);
+  // The platform took the mouse away (a modal box, a grab, the focus): every press ends, and
+  // the window's own move with them.
   void MouseCaptureLost();
+  // The window's move, for the front end's part in it: the system's move when the form asks for
+  // one (FormPlatform::StartSystemMove), and the pointer leaving the window.
+  WindowMove& Move() { return move_; }
   // A key pressed while the window has the keyboard: false when it did nothing, and the
   // toolkit may pass it on.
   bool KeyDown(Key key, int shiftState, bool repeated = false);
@@ -48,6 +61,7 @@ class GameForm {
 
  private:
   std::unique_ptr<ShapedForm> form_;
+  WindowMove move_;
 };
 
 // The shipped program's random values: fresh entropy once, then one sequence.

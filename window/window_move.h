@@ -1,8 +1,8 @@
 // WindowMove: moving the window with the pointer. The window has no title bar, so a press on its
 // own surface moves it from the first pixel of motion until that button comes up; a click
-// without motion moves nothing. A front end passes every press, motion and release of its window
-// through here before the form, starts the system's move when told to, and puts the window where
-// it is told.
+// without motion moves nothing. GameForm passes every press, motion and release of the window
+// through here before the form; the front end starts the system's move when told to, and puts
+// the window where it is told.
 #pragma once
 
 #include <optional>
@@ -25,7 +25,8 @@ class WindowMove {
     Own,     // followed here: another button, or a left one already up when the move began
   };
 
-  // What the front end does with one motion or release.
+  // What the front end does with one motion or release. The window is placed, or a system's move
+  // ended, only for input that is the move's own and never the form's.
   struct Outcome {
     bool toForm = true;                       // the form sees the input as well
     std::optional<MousePoint> placeWindowAt;  // the window's new top-left corner on the screen

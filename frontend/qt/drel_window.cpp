@@ -19,7 +19,6 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <utility>
@@ -202,8 +201,7 @@ TwipsPerPixel DrelWindow::ScreenTwipsPerPixel() const {
     x = DensityFromDpi(screen->logicalDotsPerInchX(), "the horizontal logical dpi");
     y = DensityFromDpi(screen->logicalDotsPerInchY(), "the vertical logical dpi");
   }
-  if (!x.notice.empty()) std::fprintf(stderr, "%s\n", x.notice.c_str());
-  if (!y.notice.empty() && y.notice != x.notice) std::fprintf(stderr, "%s\n", y.notice.c_str());
+  ReportDensityNotices(x, y);
   return {x.twipsPerPixel, y.twipsPerPixel};
 }
 
@@ -247,7 +245,7 @@ void DrelWindow::ShowWindow() {
   // The toolkit's widgets hear of a release only after a press made with no other button down;
   // the window itself hears of every one, and so must the form.
   windowHandle()->installEventFilter(this);
-  if (!wayland_) leaveWatch_.emplace(winId(), [this] { move_.PointerLeft(); });
+  if (!wayland_) leaveWatch_.emplace(winId(), [this] { form_->Move().PointerLeft(); });
   raise();
   activateWindow();
 }
@@ -268,12 +266,13 @@ void DrelWindow::StartSystemMove() {
   // The manager's move begins at the press, so it sees all the motion. A Wayland compositor
   // always moves its windows, for the press in progress (xdg_toplevel.move with its serial).
   const bool offered = wayland_ || ManagerOffersMove();
-  if (move_.Begin(offered, wayland_ || PointerButtonHeld(1)) != WindowMove::Mover::System) return;
+  WindowMove& move = form_->Move();
+  if (move.Begin(offered, wayland_ || PointerButtonHeld(1)) != WindowMove::Mover::System) return;
   if (wayland_) {
     windowHandle()->startSystemMove();
     return;
   }
-  const MousePoint press = move_.PressPoint();
+  const MousePoint press = move.PressPoint();
   StartManagerMove(*this, {press.x, press.y}, 1);
 }
 
@@ -310,7 +309,7 @@ int DrelWindow::MessageBox(std::string_view text, int flags, std::string_view ti
   box.exec();
   // The window heard of no motion while the box was open, nor hears of any as it closes: where
   // the pointer is now decides the cursor.
-  form_->MouseMove(ToMousePoint(mapFromGlobal(QCursor::pos())));
+  form_->PointerAt(ToMousePoint(mapFromGlobal(QCursor::pos())));
   const auto* clicked = box.clickedButton();
   if (clicked == box.button(QMessageBox::Yes)) return mb::kIdYes;
   if (clicked == box.button(QMessageBox::No)) return mb::kIdNo;
@@ -364,26 +363,25 @@ bool DrelWindow::eventFilter(QObject* watched, QEvent* event) {
 void DrelWindow::MousePress(const QMouseEvent& event) {
   const auto button = ToMouseButton(event.button());
   if (!button) return;
-  if (!move_.Press(*button, ToScreen(event), ToMousePoint(pos()))) return;
-  form_->MouseDown(*button, ToShift(event.modifiers()), ToPoint(event, scale_));
+  form_->MouseDown(*button, ToShift(event.modifiers()), ToPoint(event, scale_), ToScreen(event),
+                   ToMousePoint(pos()));
 }
 
 void DrelWindow::MouseRelease(const QMouseEvent& event) {
   const auto button = ToMouseButton(event.button());
   if (!button) return;
-  const WindowMove::Outcome outcome = move_.Release(*button, ToScreen(event));
+  const WindowMove::Outcome outcome =
+      form_->MouseUp(*button, ToShift(event.modifiers()), ToPoint(event, scale_), ToScreen(event));
   // Under the manager's move no release reaches the window, or one told late, after the
   // manager took the pointer, that asks nothing here. This one came before the manager took the
   // pointer, and its move, should it begin late, must not outlive the button.
   if (outcome.cancelSystemMove) CancelManagerMove(*this);
   Place(outcome.placeWindowAt);
-  if (outcome.toForm) form_->MouseUp(*button, ToShift(event.modifiers()), ToPoint(event, scale_));
 }
 
 void DrelWindow::MouseMotion(const QMouseEvent& event) {
-  const WindowMove::Outcome outcome = move_.Motion(ToScreen(event), HeldButtons(event.buttons()));
-  Place(outcome.placeWindowAt);
-  if (outcome.toForm) form_->MouseMove(ToPoint(event, scale_));
+  Place(form_->MouseMove(ToPoint(event, scale_), ToScreen(event), HeldButtons(event.buttons()))
+            .placeWindowAt);
 }
 
 void DrelWindow::Place(std::optional<MousePoint> corner) {
@@ -401,7 +399,7 @@ void DrelWindow::keyPressEvent(QKeyEvent* event) {
 
 bool DrelWindow::event(QEvent* event) {
   if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowDeactivate) {
-    LoseMouse();
+    form_->MouseCaptureLost();
   }
   // The window takes no focus of its own: its keys are the form's, which keeps the focus among
   // its controls. When the window activates, that control has the focus again, and a reader
@@ -411,11 +409,6 @@ bool DrelWindow::event(QEvent* event) {
         this, [this] { qt::AnnounceActivation(*this); }, Qt::QueuedConnection);
   }
   return QWidget::event(event);
-}
-
-void DrelWindow::LoseMouse() {
-  move_.Cancel();
-  form_->MouseCaptureLost();
 }
 
 }  // namespace drel::qt

@@ -61,13 +61,10 @@ class DrelWindow final : public QWidget, private FormPlatform {
   int ToLogical(int devicePixels) const {
     return static_cast<int>((devicePixels + scale_ - 1) / scale_);
   }
-  // Something else took the mouse: a modal box, or the focus went elsewhere.
-  void LoseMouse();
 
   Pictures pictures_;
   std::optional<QCursor> hand_;
   std::unique_ptr<GameForm> form_;
-  WindowMove move_;                              // the system's move is the window manager's
   std::optional<PointerLeaveWatch> leaveWatch_;  // on X11, once the window is shown
   QRegion outline_;
   bool transparentOutside_ = false;  // pixels outside the outline are cleared to transparent

@@ -1,7 +1,6 @@
 // Adapting the form to a Win32 window.
 #include "frontend/win32/win32_window.h"
 
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -225,7 +224,6 @@ LRESULT Win32Window::Handle(UINT message, WPARAM w, LPARAM l) {
     case WM_CAPTURECHANGED:
       // A box, the system's move or another window took the mouse: no press goes on.
       if (reinterpret_cast<HWND>(l) == window_) return 0;
-      move_.Cancel();
       form_->MouseCaptureLost();
       return 0;
     case WM_ACTIVATE:
@@ -286,31 +284,30 @@ void Win32Window::Paint() {
 void Win32Window::MouseDown(MouseButton button, WPARAM w, LPARAM l) {
   RECT frame;
   GetWindowRect(window_, &frame);
-  if (!move_.Press(button, MessageScreenPosition(), {frame.left, frame.top})) return;
-  // Like a label, the window keeps the mouse until the release, wherever the pointer goes.
+  // Like a label, the window keeps the mouse until the release, wherever the pointer goes: held
+  // before the form sees the press, which may hand the mouse to the system's move.
   if (GetCapture() != window_) SetCapture(window_);
-  form_->MouseDown(button, ShiftState(w), PointOf(l));
+  form_->MouseDown(button, ShiftState(w), PointOf(l), MessageScreenPosition(),
+                   {frame.left, frame.top});
 }
 
 void Win32Window::MouseUp(MouseButton button, WPARAM w, LPARAM l) {
-  const WindowMove::Outcome outcome = move_.Release(button, MessageScreenPosition());
+  const WindowMove::Outcome outcome =
+      form_->MouseUp(button, ShiftState(w), PointOf(l), MessageScreenPosition());
   // A release the system's move let through is seen under Wine with a window manager, whose move
   // that is: begun after the button came up, it still puts the window where the pointer let go,
   // and a placement of our own meanwhile leaves it following the pointer with no button held.
   if (!outcome.cancelSystemMove) Place(outcome.placeWindowAt);
   if (!outcome.toForm) {
-    if (move_.mover() == WindowMove::Mover::None) ReleaseCapture();
+    if (form_->Move().mover() == WindowMove::Mover::None) ReleaseCapture();
     return;
   }
-  // The form first: the capture's end is also the notice that ends every press.
-  form_->MouseUp(button, ShiftState(w), PointOf(l));
+  // After the form's release: the capture's end is also the notice that ends every press.
   if ((w & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0) ReleaseCapture();
 }
 
 void Win32Window::MouseMove(WPARAM w, LPARAM l) {
-  const WindowMove::Outcome outcome = move_.Motion(MessageScreenPosition(), HeldButtons(w));
-  Place(outcome.placeWindowAt);
-  if (outcome.toForm) form_->MouseMove(PointOf(l));
+  Place(form_->MouseMove(PointOf(l), MessageScreenPosition(), HeldButtons(w)).placeWindowAt);
 }
 
 bool Win32Window::KeyDown(WPARAM w, LPARAM l) {
@@ -343,9 +340,7 @@ void Win32Window::Place(std::optional<MousePoint> corner) {
 TwipsPerPixel Win32Window::ScreenTwipsPerPixel() const {
   const AxisDensity x = DensityFromDpi(ScreenDpi(LOGPIXELSX), "LOGPIXELSX");
   const AxisDensity y = DensityFromDpi(ScreenDpi(LOGPIXELSY), "LOGPIXELSY");
-  for (const std::string* notice : {&x.notice, &y.notice}) {
-    if (!notice->empty()) std::fprintf(stderr, "%s\n", notice->c_str());
-  }
+  ReportDensityNotices(x, y);
   return {x.twipsPerPixel, y.twipsPerPixel};
 }
 
@@ -383,11 +378,12 @@ void Win32Window::TextChanged(Display display, std::string_view) {
 
 void Win32Window::StartSystemMove() {
   // The system always offers its move.
-  if (move_.Begin(true, GetAsyncKeyState(VK_LBUTTON) < 0) != WindowMove::Mover::System) return;
+  WindowMove& move = form_->Move();
+  if (move.Begin(true, GetAsyncKeyState(VK_LBUTTON) < 0) != WindowMove::Mover::System) return;
   // It runs inside SendMessage and returns when the button is released.
   ReleaseCapture();
   SendMessageA(window_, WM_NCLBUTTONDOWN, HTCAPTION, 0);
-  move_.SystemMoveEnded();
+  move.SystemMoveEnded();
 }
 
 void Win32Window::SetCursor(Cursor cursor) {

@@ -62,7 +62,6 @@ class Win32Window final : private FormPlatform {
   HCURSOR cursor_;
   std::unique_ptr<GameForm> form_;
   AccessibleWindow* accessible_ = nullptr;  // made on the first request, one reference ours
-  WindowMove move_;
 };
 
 int RunDrel(HINSTANCE instance, RandomValues random);
