@@ -2,8 +2,6 @@
 // running in another process as a screen reader does.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <future>
@@ -265,21 +263,13 @@ TEST_F(WineAccessibleGame, AReadersEventHooksHearEveryFocusMoveAndTheSpinsResult
 class UnpackedFolder {
  public:
   explicit UnpackedFolder(const std::vector<std::filesystem::path>& files) {
-    std::string name = (std::filesystem::temp_directory_path() / "drel-unpacked.XXXXXX").string();
-    if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("no temporary folder");
-    path_ = name;
-    for (const auto& file : files) std::filesystem::copy_file(file, path_ / file.filename());
+    for (const auto& file : files)
+      std::filesystem::copy_file(file, folder_.path() / file.filename());
   }
-  UnpackedFolder(const UnpackedFolder&) = delete;
-  UnpackedFolder& operator=(const UnpackedFolder&) = delete;
-  ~UnpackedFolder() {
-    std::error_code ignored;  // a destructor must not throw
-    std::filesystem::remove_all(path_, ignored);
-  }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+  std::filesystem::path operator/(const std::string& name) const { return folder_.path() / name; }
 
  private:
-  std::filesystem::path path_;
+  TempDir folder_;
 };
 
 // Wine's loader takes a library of a system library's name from the program's folder before its
