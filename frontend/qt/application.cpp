@@ -91,8 +91,9 @@ void StartNoSessionBus() {
 
 int RunDrel(int argc, char** argv, std::function<float()> random) {
   const bool wayland = ChooseWayland();
+  XScreenFacts screen;
   if (!wayland) {
-    const XScreenFacts screen = LookAtTheXScreen();
+    screen = LookAtTheXScreen();
     if (!screen.refusal.empty()) {
       std::fprintf(stderr, "%s\n", screen.refusal.c_str());
       return 1;
@@ -104,6 +105,7 @@ int RunDrel(int argc, char** argv, std::function<float()> random) {
   const bool gnomeTheme = UseGnomeThemeWithoutGtk();
   std::future<std::string> fontRefusal = ReadFontConfiguration();
   QApplication app(argc, argv);
+  screen.connection.reset();  // the toolkit's own connection is open
   QApplication::setApplicationName("Drel");
   QApplication::setDesktopFileName("io.drel.Drel");
   if (gnomeTheme) QApplication::setFont(GtkFont());  // the boxes' font, as GTK's theme gives it

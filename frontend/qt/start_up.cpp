@@ -19,11 +19,6 @@
 namespace drel::qt {
 namespace {
 
-struct Disconnect {
-  void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
-};
-using XConnection = std::unique_ptr<xcb_connection_t, Disconnect>;
-
 std::string DisplayName() {
   const char* display = std::getenv("DISPLAY");
   return display != nullptr ? display : "";
@@ -55,7 +50,7 @@ template <class T, auto destroy>
 using Owned = std::unique_ptr<T, Destroy<destroy>>;
 
 XScreenFacts Refused(std::string line) {
-  return {std::move(line), std::nullopt};
+  return {std::move(line), std::nullopt, nullptr};
 }
 
 // The screen number DISPLAY names, 0 when it names none.
@@ -80,7 +75,7 @@ void KeepStandardStreamsOpen() {
 XScreenFacts LookAtTheXScreen() {
   const std::string display = DisplayName();
   int number = 0;
-  const XConnection connection(xcb_connect(nullptr, &number));
+  XConnection connection(xcb_connect(nullptr, &number));
   switch (xcb_connection_has_error(connection.get())) {
     case 0:
       break;
@@ -99,7 +94,8 @@ XScreenFacts LookAtTheXScreen() {
                    std::to_string(screen.root_depth) +
                    " has no TrueColor visual of 16 bits or more");
   }
-  return {{}, XftDpiSetting(connection.get(), screen)};
+  std::optional<std::string> xftDpi = XftDpiSetting(connection.get(), screen);
+  return {{}, std::move(xftDpi), std::move(connection)};
 }
 
 std::optional<int> AnswerTheCommandLine(int argc, char** argv) {

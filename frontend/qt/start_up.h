@@ -3,6 +3,9 @@
 // line on standard error, and ends with status 1.
 #pragma once
 
+#include <xcb/xcb.h>
+
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -13,10 +16,18 @@ namespace drel::qt {
 // every line meant for standard error.
 void KeepStandardStreamsOpen();
 
+struct DisconnectX {
+  void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
+};
+using XConnection = std::unique_ptr<xcb_connection_t, DisconnectX>;
+
 // The X screen named in DISPLAY, as seen on a connection of our own before the toolkit's.
 struct XScreenFacts {
   std::string refusal;                // the line to print when the game cannot run there
   std::optional<std::string> xftDpi;  // the screen's Xft.dpi as written, when it is set
+  // Open until the toolkit has connected too: a server that resets when its last client leaves
+  // (one started for the game alone) would drop the toolkit's connection made just then.
+  XConnection connection;
 };
 XScreenFacts LookAtTheXScreen();
 

@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -293,6 +295,81 @@ const RefusalCase kRefusals[] = {
 
 INSTANTIATE_TEST_SUITE_P(StartUp, Refusal, ::testing::ValuesIn(kRefusals),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// --- An X server of the game's alone ----------------------------------------------------------
+
+// An Xvfb that resets when its last client leaves, as one started for the game alone does (xinit
+// with the game as its only client), logging each client's arrival and departure.
+class ServerForOneProgram {
+ public:
+  explicit ServerForOneProgram(const fs::path& log) {
+    int fds[2];
+    if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+    server_.emplace(std::vector<std::string>{"/bin/sh", "-c",
+                                             "exec Xvfb -displayfd \"$1\" -screen 0 1024x768x24 "
+                                             "-nolisten tcp -audit 4 2>\"$0\"",
+                                             log.string(), std::to_string(fds[1])},
+                    std::vector<std::string>{"PATH=/usr/bin:/bin"});
+    close(fds[1]);
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number_ += c;
+    close(fds[0]);
+    if (number_.empty()) throw std::runtime_error("Xvfb did not start");
+  }
+  std::string Name() const { return ":" + number_; }
+
+ private:
+  std::optional<Process> server_;
+  std::string number_;
+};
+
+// From the server's log, up to the first client of the process `stopAt`: how many clients were
+// connected after each arrival or departure.
+std::vector<int> ClientsConnected(const std::string& log, int stopAt) {
+  std::vector<int> counts;
+  int connected = 0;
+  std::istringstream in(log);
+  for (std::string line; std::getline(in, line);) {
+    if (line.find(" connected from ") != std::string::npos) {
+      if (line.find("pid=" + std::to_string(stopAt) + " ") != std::string::npos) break;
+      counts.push_back(++connected);
+    } else if (line.find(" disconnected") != std::string::npos) {
+      counts.push_back(--connected);
+    }
+  }
+  return counts;
+}
+
+// The game checks the screen on a connection of its own before the toolkit opens its one. Were
+// the check's closed first, a server with no other client would reset just then and could drop
+// the toolkit's connection: the game would end with "could not connect to display".
+TEST(AloneOnItsServer, TheGameLeavesTheServerNoMomentWithoutAClientOfItsOwn) {
+  TempDir dir;
+  const fs::path log = dir.path() / "server.log";
+  ServerForOneProgram server(log);
+  Process game = StartGame(ClientEnvironment(server.Name()), dir.path() / "stderr");
+  const auto arrivals = [&] {
+    const std::string text = ReadFile(log);
+    std::size_t count = 0;
+    for (std::size_t at = 0; (at = text.find(" connected from ", at)) != std::string::npos; ++at) {
+      ++count;
+    }
+    return count;
+  };
+  // The check's connection and the toolkit's, before a client of the test's own joins them.
+  const auto end = std::chrono::steady_clock::now() + 60s;
+  while (arrivals() < 2 && game.Running() && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(10ms);
+  }
+  ASSERT_GE(arrivals(), 2u) << "the game did not connect twice: "
+                            << ReadFile(dir.path() / "stderr");
+  XSession session(server.Name());
+  ASSERT_TRUE(WaitForMainWindow(session)) << ReadFile(dir.path() / "stderr");
+  const std::vector<int> counts = ClientsConnected(ReadFile(log), getpid());
+  EXPECT_EQ(std::count(counts.begin(), counts.end(), 0), 0)
+      << "the server had no client of the game's for a moment; its log:\n"
+      << ReadFile(log);
+}
 
 // --- Closed standard streams ------------------------------------------------------------------
 

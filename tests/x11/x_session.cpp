@@ -166,6 +166,10 @@ XSession::~XSession() {
 }
 
 std::vector<std::string> XSession::Environment() const {
+  return ClientEnvironment(Name());
+}
+
+std::vector<std::string> ClientEnvironment(const std::string& display) {
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry = *e;
@@ -175,7 +179,7 @@ std::vector<std::string> XSession::Environment() const {
     }
     env.push_back(entry);
   }
-  env.push_back("DISPLAY=" + Name());
+  env.push_back("DISPLAY=" + display);
   return env;
 }
 

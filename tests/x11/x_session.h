@@ -36,6 +36,10 @@ class Process {
   long peakResidentKiB_ = 0;
 };
 
+// The environment for a client of the X server on display (":N"): this process's, without its
+// display, Wayland and toolkit settings.
+std::vector<std::string> ClientEnvironment(const std::string& display);
+
 class XSession {
  public:
   // depth: bits a pixel of the screen's default visual; 8 gives palette colours alone.
