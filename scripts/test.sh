@@ -17,10 +17,27 @@ windows=$PWD/build/windows
 fresh=""
 in_ci=false
 [ -n "${CI:-}" ] && [ "${CI:-}" != false ] && in_ci=true
+not_fresh=""
 if ! $in_ci && [ "${DREL_FRESH_MACHINE:-}" = skip ]; then
-  echo "== fresh machine: not checked (DREL_FRESH_MACHINE=skip)"
+  not_fresh="DREL_FRESH_MACHINE=skip"
 elif ! $in_ci && [ "$(id -u)" -ne 0 ]; then
-  echo "== fresh machine: not checked (making a fresh Debian root needs root; CI checks it)"
+  not_fresh="making a fresh Debian root needs root; CI checks it"
+fi
+
+# Said at once rather than by tests failing midway with "No space left on device": the builds
+# take about 5 GiB, and the fresh root about 8 GiB more at its peak.
+needed_gib=4
+[ -n "$not_fresh" ] || needed_gib=12
+for dir in "$PWD" "${TMPDIR:-/tmp}"; do
+  free_gib=$(df -Pk "$dir" | awk 'NR == 2 {print int($4 / 1048576)}')
+  if [ "$free_gib" -lt "$needed_gib" ]; then
+    echo "test.sh: $free_gib GiB free on the disk of $dir; the tests need about $needed_gib GiB" >&2
+    exit 1
+  fi
+done
+
+if [ -n "$not_fresh" ]; then
+  echo "== fresh machine: not checked ($not_fresh)"
 else
   mkdir -p build
   fresh_log=$PWD/build/fresh-machine.log
