@@ -12,7 +12,7 @@ bus=""
 program=""
 cleanup() {
   [ -z "$program" ] || kill "$program" 2>/dev/null || true
-  [ -z "${WINEPREFIX:-}" ] || wineserver -k 2>/dev/null || true
+  [ -z "${WINEPREFIX:-}" ] || TMPDIR=$work/tmp wineserver -k 2>/dev/null || true
   [ -z "$bus" ] || kill "$bus" 2>/dev/null || true
   [ -z "${x_server:-}" ] || kill "$x_server" 2>/dev/null || true
   rm -rf "$work"
@@ -26,10 +26,12 @@ mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
 eval "$(dbus-launch --sh-syntax)"
 bus=$DBUS_SESSION_BUS_PID
-# The user's own Wine prefix, with a program left open in it as a user leaves one.
+# The user's own Wine prefix, with a program left open in it as a user leaves one. Its server's
+# folder, which Wine leaves behind, goes with the session's.
 export WINEPREFIX=$work/wine WINEDEBUG=-all
-wineboot --init >/dev/null 2>&1
-wine notepad >/dev/null 2>&1 &
+mkdir "$work/tmp"
+TMPDIR=$work/tmp wineboot --init >/dev/null 2>&1
+TMPDIR=$work/tmp wine notepad >/dev/null 2>&1 &
 program=$!
 for _ in $(seq 300); do
   xwininfo -root -tree 2>/dev/null | grep -q 'Notepad' && break
