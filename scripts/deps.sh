@@ -63,6 +63,7 @@ test=(
   kwin-wayland
   plasma-wayland-protocols
   mutter
+  gsettings-desktop-schemas
   pipewire
   wireplumber
   gstreamer1.0-pipewire

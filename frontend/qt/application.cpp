@@ -108,9 +108,12 @@ int RunDrel(int argc, char** argv, std::function<float()> random) {
   screen.connection.reset();  // the toolkit's own connection is open
   QApplication::setApplicationName("Drel");
   QApplication::setDesktopFileName("io.drel.Drel");
-  if (gnomeTheme) QApplication::setFont(GtkFont());  // the boxes' font, as GTK's theme gives it
+  // The boxes' font, as GTK's theme gives it: on Wayland from GSettings, read when the first box
+  // opens, as GIO takes milliseconds to load.
+  if (gnomeTheme && !wayland) QApplication::setFont(GtkFont());
   InstallAccessibility();
   DrelWindow window(std::move(random));
+  if (gnomeTheme && wayland) window.ReadBoxFontAtFirstBox(GtkFontOnWayland);
   if (const std::string refusal = fontRefusal.get(); !refusal.empty()) {
     std::fprintf(stderr, "%s\n", refusal.c_str());
     return 1;

@@ -1,6 +1,8 @@
 // The toolkit's GNOME theme in place of its GTK theme, and GTK's font read without GTK.
 #include "frontend/qt/desktop_theme.h"
 
+#include <dlfcn.h>
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -11,6 +13,8 @@
 
 namespace drel::qt {
 namespace {
+
+constexpr const char* kGtkDefaultFont = "Sans 10";
 
 // The desktops the toolkit starts GTK for, as it names them.
 bool IsGtkDesktop(const QByteArray& name) {
@@ -53,7 +57,53 @@ bool UseGnomeThemeWithoutGtk() {
 }
 
 QFont GtkFont() {
-  return FontFromGtkName(XSettingsString("Gtk/FontName").value_or("Sans 10"));
+  return FontFromGtkName(XSettingsString("Gtk/FontName").value_or(kGtkDefaultFont));
+}
+
+QFont GtkFontOnWayland() {
+  return FontFromGtkName(GSettingsFontName().value_or(kGtkDefaultFont));
+}
+
+std::optional<std::string> GSettingsFontName() {
+  // Linked, GIO and what it brings would cost every start some milliseconds before the first
+  // frame. Loaded, it stays: its types cannot be unloaded.
+  void* gio = dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+  if (gio == nullptr) return std::nullopt;
+  const auto function = [gio]<class F>(F*& f, const char* name) {
+    f = reinterpret_cast<F*>(dlsym(gio, name));
+    return f != nullptr;
+  };
+  void* (*defaultSource)() = nullptr;
+  void* (*lookUp)(void*, const char*, int) = nullptr;
+  int (*hasKey)(void*, const char*) = nullptr;
+  void* (*settingsFor)(void*, void*, const char*) = nullptr;
+  char* (*readString)(void*, const char*) = nullptr;
+  void (*releaseSchema)(void*) = nullptr;
+  void (*releaseObject)(void*) = nullptr;
+  void (*releaseText)(void*) = nullptr;
+  if (!function(defaultSource, "g_settings_schema_source_get_default") ||
+      !function(lookUp, "g_settings_schema_source_lookup") ||
+      !function(hasKey, "g_settings_schema_has_key") ||
+      !function(settingsFor, "g_settings_new_full") ||
+      !function(readString, "g_settings_get_string") ||
+      !function(releaseSchema, "g_settings_schema_unref") ||
+      !function(releaseObject, "g_object_unref") || !function(releaseText, "g_free")) {
+    return std::nullopt;
+  }
+  // Asked for without the schema, GIO ends the program; looked up first, it is only missing.
+  void* source = defaultSource();
+  void* schema = source != nullptr ? lookUp(source, "org.gnome.desktop.interface", 1) : nullptr;
+  if (schema == nullptr) return std::nullopt;
+  std::optional<std::string> name;
+  if (hasKey(schema, "font-name") != 0) {
+    void* settings = settingsFor(schema, nullptr, nullptr);
+    char* value = readString(settings, "font-name");
+    if (value != nullptr && *value != '\0') name = value;
+    releaseText(value);
+    releaseObject(settings);
+  }
+  releaseSchema(schema);
+  return name;
 }
 
 QFont FontFromGtkName(std::string_view name) {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QFont>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace drel::qt {
@@ -16,6 +18,14 @@ bool UseGnomeThemeWithoutGtk();
 // The font GTK gives its windows: the desktop's settings manager's Gtk/FontName, else GTK's own
 // default, "Sans 10".
 QFont GtkFont();
+
+// The same on Wayland, where GTK reads the desktop's GSettings (font-name of
+// org.gnome.desktop.interface) instead.
+QFont GtkFontOnWayland();
+
+// That setting, read through GIO, loaded only when asked for: a program start never pays for it.
+// Empty where GIO, the schema or the key is missing.
+std::optional<std::string> GSettingsFontName();
 
 // The font a GTK font name ("Cantarell 11") names, split at its last space into family and
 // size in points, as the toolkit's GNOME theme takes one.

@@ -289,6 +289,7 @@ int DrelWindow::MessageBox(std::string_view text, int flags, std::string_view ti
   const mb::Style style = mb::Decode(flags);
   const bool yesNo = style.yesNo;
   if (!desktopFacesAdded_) {
+    if (readBoxFont_) QApplication::setFont(readBoxFont_());
     // The window's texts need only its own faces; a box shows the desktop's.
     AddDesktopFaces({QApplication::font("QMessageBoxLabel"), QApplication::font("QPushButton")});
     desktopFacesAdded_ = true;

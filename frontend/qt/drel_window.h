@@ -3,12 +3,14 @@
 #pragma once
 
 #include <QCursor>
+#include <QFont>
 #include <QPoint>
 #include <QRegion>
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "frontend/qt/qt_canvas.h"
 #include "frontend/qt/x11_move.h"
@@ -26,6 +28,10 @@ class DrelWindow final : public QWidget, private FormPlatform {
 
   // What assistive technology reads and does here.
   AccessibleForm Accessibility();
+
+  // The boxes' font where it is read only when the first box opens, as the toolkit's font for
+  // them.
+  void ReadBoxFontAtFirstBox(std::function<QFont()> read) { readBoxFont_ = std::move(read); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -71,6 +77,7 @@ class DrelWindow final : public QWidget, private FormPlatform {
   bool wayland_ = false;             // a Wayland client: the compositor places and moves it
   qreal scale_ = 1;  // device pixels to a logical one: the output's scale on Wayland, else 1
   bool desktopFacesAdded_ = false;  // the boxes' faces, looked up when the first one opens
+  std::function<QFont()> readBoxFont_;
 };
 
 }  // namespace drel::qt

@@ -6,8 +6,14 @@
 #include <stdlib.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "frontend/qt/x11_screen.h"
@@ -173,6 +179,54 @@ TEST_F(DesktopVariables, OtherDesktopsAndAThemeTheUserChoseAreLeftAsTheyAre) {
               c.theme ? std::optional<std::string>(c.theme) : std::nullopt)
         << label;
   }
+}
+
+// GTK's font on Wayland, from the desktop's GSettings. GIO keeps the settings it found for the
+// whole process, so each case reads them in a process of its own, with settings kept in a
+// folder of the case's own (the keyfile backend) and the schemas where the case says.
+class WaylandFontSetting : public ::testing::Test {
+ protected:
+  WaylandFontSetting() {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "drel-gsettings-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    folder_ = pattern;
+  }
+  ~WaylandFontSetting() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  // The user's settings: a keyfile with these lines for org.gnome.desktop.interface.
+  void Settings(const std::string& lines) const {
+    const std::filesystem::path keyfile = folder_ / "config/glib-2.0/settings/keyfile";
+    std::filesystem::create_directories(keyfile.parent_path());
+    std::ofstream(keyfile) << "[org/gnome/desktop/interface]\n" << lines;
+  }
+  // Reads the setting as the game does, in this process, and writes what it got on standard
+  // error; schemas: whether the system's schemas are where GIO looks.
+  void ReadAndReport(bool schemas) const {
+    setenv("GSETTINGS_BACKEND", "keyfile", 1);
+    setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
+    unsetenv("GSETTINGS_SCHEMA_DIR");
+    setenv("XDG_DATA_DIRS", schemas ? "/usr/share" : folder_.c_str(), 1);
+    const std::optional<std::string> name = GSettingsFontName();
+    const QFont font = GtkFontOnWayland();
+    std::fprintf(stderr, "[%s] %s %d\n", name.value_or("none").c_str(),
+                 font.family().toStdString().c_str(), font.pointSize());
+    std::exit(0);
+  }
+  std::filesystem::path folder_;
+};
+
+TEST_F(WaylandFontSetting, TheDesktopsFontNameIsTheBoxesFont) {
+  Settings("font-name='Noto Sans 12'\n");
+  EXPECT_EXIT(ReadAndReport(true), ::testing::ExitedWithCode(0), "\\[Noto Sans 12\\] Noto Sans 12");
+}
+
+TEST_F(WaylandFontSetting, WithoutTheSchemaGtksOwnDefaultAndNoEnd) {
+  Settings("font-name='Noto Sans 12'\n");
+  EXPECT_EXIT(ReadAndReport(false), ::testing::ExitedWithCode(0), "\\[none\\] Sans 10");
 }
 
 }  // namespace

@@ -82,10 +82,13 @@ class Mutter {
   const std::string& xauthority() const { return xauthority_; }
   std::string Log() const { return (login_.home() / "mutter.log").string(); }
 
-  // A client of the compositor itself, and one of its Xwayland.
-  std::vector<std::string> WaylandEnvironment() const { return login_.WaylandClient(kSocket); }
+  // A client of the compositor itself, and one of its Xwayland, each in a GNOME session as its
+  // programs find themselves.
+  std::vector<std::string> WaylandEnvironment() const {
+    return InGnome(login_.WaylandClient(kSocket));
+  }
   std::vector<std::string> X11Environment() const {
-    return login_.X11Client(display_, xauthority_);
+    return InGnome(login_.X11Client(display_, xauthority_));
   }
 
   // The newest frame of the monitor as mutter composes it.
@@ -101,6 +104,13 @@ class Mutter {
   bool Input(const std::vector<std::string>& steps) { return channel_.Send(steps); }
 
  private:
+  static std::vector<std::string> InGnome(std::vector<std::string> environment) {
+    std::erase_if(environment,
+                  [](const std::string& e) { return e.rfind("XDG_CURRENT_DESKTOP=", 0) == 0; });
+    environment.push_back("XDG_CURRENT_DESKTOP=GNOME");
+    return environment;
+  }
+
   // The process that holds display ":N"'s lock file, as its text names it.
   static std::string LockHolder(const std::string& display) {
     if (display.size() < 2) return "";
