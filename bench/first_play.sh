@@ -13,10 +13,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# With -noreset: a server that resets when its last client leaves drops a client that connects
-# meanwhile, and the game's start, one connection to look at the screen and then the toolkit's,
-# would now and then find its second connection closed (the toolkit then says it could not load
-# its xcb plugin).
 . scripts/x_server.sh
 start_x_server 1024x768x24
 
@@ -32,7 +28,7 @@ for ((k = 0; k < rounds; ++k)); do
   setsid env -i PATH="$PATH" HOME="$HOME" LANG=C.UTF-8 DISPLAY="$DISPLAY" \
     bash -c 'cd "$1" && exec taskset -c 0,1 scripts/run.sh >"$1/play.log" 2>&1' _ "$clone" &
   play=$!
-  until xwininfo -root -children 2>/dev/null | grep -q '"Drel"'; do
+  until shown_game_window >/dev/null; do
     if ! kill -0 "$play" 2>/dev/null; then
       echo "first_play: the play command ended without a window; see its log:" >&2
       tail -5 "$clone/play.log" >&2

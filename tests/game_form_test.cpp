@@ -71,13 +71,12 @@ TEST_F(GameFormTest, TheWindowsOwnMoveFollowsThePointerUnseenByTheForm) {
   ASSERT_EQ(platform.calls, std::vector<std::string>{"move"});
   ASSERT_EQ(game.Move().mover(), WindowMove::Mover::Own);
   // Over the knob the form would show the hand; the move's motion is not the form's.
-  const MousePoint overKnob = kKnob;
-  const WindowMove::Outcome moved = game.MouseMove(overKnob, OnScreen(overKnob), ButtonFlag(L));
-  const MousePoint expected{kCorner.x + overKnob.x - kWood.x, kCorner.y + overKnob.y - kWood.y};
+  const WindowMove::Outcome moved = Motion(kKnob, ButtonFlag(L));
+  const MousePoint expected{kCorner.x + kKnob.x - kWood.x, kCorner.y + kKnob.y - kWood.y};
   EXPECT_FALSE(moved.toForm);
   EXPECT_EQ(moved.placeWindowAt, expected);
   EXPECT_EQ(platform.cursor, Cursor::Arrow);
-  const WindowMove::Outcome up = Release(L, overKnob);
+  const WindowMove::Outcome up = Release(L, kKnob);
   EXPECT_FALSE(up.toForm);
   EXPECT_EQ(up.placeWindowAt, expected);
   EXPECT_TRUE(platform.changed.empty()) << "the move's release clicked the knob";

@@ -11,12 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <stdexcept>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "frontend/qt/x11_screen.h"
+#include "tests/x11/temp_dir.h"
 
 namespace drel::qt {
 namespace {
@@ -186,20 +185,10 @@ TEST_F(DesktopVariables, OtherDesktopsAndAThemeTheUserChoseAreLeftAsTheyAre) {
 // folder of the case's own (the keyfile backend) and the schemas where the case says.
 class WaylandFontSetting : public ::testing::Test {
  protected:
-  WaylandFontSetting() {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "drel-gsettings-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    folder_ = pattern;
-  }
-  ~WaylandFontSetting() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
+  WaylandFontSetting() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
   // The user's settings: a keyfile with these lines for org.gnome.desktop.interface.
   void Settings(const std::string& lines) const {
-    const std::filesystem::path keyfile = folder_ / "config/glib-2.0/settings/keyfile";
+    const std::filesystem::path keyfile = folder_.path() / "config/glib-2.0/settings/keyfile";
     std::filesystem::create_directories(keyfile.parent_path());
     std::ofstream(keyfile) << "[org/gnome/desktop/interface]\n" << lines;
   }
@@ -207,16 +196,16 @@ class WaylandFontSetting : public ::testing::Test {
   // error; schemas: whether the system's schemas are where GIO looks.
   void ReadAndReport(bool schemas) const {
     setenv("GSETTINGS_BACKEND", "keyfile", 1);
-    setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (folder_.path() / "config").c_str(), 1);
     unsetenv("GSETTINGS_SCHEMA_DIR");
-    setenv("XDG_DATA_DIRS", schemas ? "/usr/share" : folder_.c_str(), 1);
+    setenv("XDG_DATA_DIRS", schemas ? "/usr/share" : folder_.path().c_str(), 1);
     const std::optional<std::string> name = GSettingsFontName();
     const QFont font = GtkFontOnWayland();
     std::fprintf(stderr, "[%s] %s %d\n", name.value_or("none").c_str(),
                  font.family().toStdString().c_str(), font.pointSize());
     std::exit(0);
   }
-  std::filesystem::path folder_;
+  xtest::TempDir folder_;
 };
 
 TEST_F(WaylandFontSetting, TheDesktopsFontNameIsTheBoxesFont) {

@@ -302,25 +302,15 @@ INSTANTIATE_TEST_SUITE_P(StartUp, Refusal, ::testing::ValuesIn(kRefusals),
 // with the game as its only client), logging each client's arrival and departure.
 class ServerForOneProgram {
  public:
-  explicit ServerForOneProgram(const fs::path& log) {
-    int fds[2];
-    if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
-    server_.emplace(std::vector<std::string>{"/bin/sh", "-c",
-                                             "exec Xvfb -displayfd \"$1\" -screen 0 1024x768x24 "
-                                             "-nolisten tcp -audit 4 2>\"$0\"",
-                                             log.string(), std::to_string(fds[1])},
-                    std::vector<std::string>{"PATH=/usr/bin:/bin"});
-    close(fds[1]);
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number_ += c;
-    close(fds[0]);
-    if (number_.empty()) throw std::runtime_error("Xvfb did not start");
-  }
-  std::string Name() const { return ":" + number_; }
+  explicit ServerForOneProgram(const fs::path& log)
+      : number_(StartXvfb(server_,
+                          {"-screen", "0", "1024x768x24", "-nolisten", "tcp", "-audit", "4"},
+                          log.string())) {}
+  std::string Name() const { return DisplayName(number_); }
 
  private:
   std::optional<Process> server_;
-  std::string number_;
+  int number_;
 };
 
 // From the server's log, up to the first client of the process `stopAt`: how many clients were

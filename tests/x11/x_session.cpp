@@ -130,23 +130,29 @@ Process::~Process() {
   }
 }
 
-XSession::XSession(int width, int height, int depth) {
+int StartXvfb(std::optional<Process>& server, const std::vector<std::string>& options,
+              const std::string& errors) {
   int fds[2];
   if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
   // -displayfd: the server picks a free display number and writes it back.
-  server_.emplace(
-      std::vector<std::string>{
-          "Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-          std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth),
-          "-nolisten", "tcp", "-noreset"},
-      std::vector<std::string>{"PATH=/usr/bin:/bin"});
+  std::vector<std::string> argv = {"Xvfb", "-displayfd", std::to_string(fds[1])};
+  argv.insert(argv.end(), options.begin(), options.end());
+  if (!errors.empty()) argv.insert(argv.begin(), {"/bin/sh", "-c", "exec \"$@\" 2>\"$0\"", errors});
+  server.emplace(argv, std::vector<std::string>{"PATH=/usr/bin:/bin"});
   close(fds[1]);
   std::string number;
   char c;
   while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
   close(fds[0]);
   if (number.empty()) throw std::runtime_error("Xvfb did not start");
-  number_ = std::stoi(number);
+  return std::stoi(number);
+}
+
+XSession::XSession(int width, int height, int depth) {
+  number_ = StartXvfb(
+      server_, {"-screen", "0",
+                std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth),
+                "-nolisten", "tcp", "-noreset"});
   display_ = XOpenDisplay(Name().c_str());
   if (display_ == nullptr) throw std::runtime_error("cannot open " + Name());
   XSetErrorHandler(&IgnoreXError);

@@ -36,6 +36,18 @@ class Process {
   long peakResidentKiB_ = 0;
 };
 
+// ":N" for display number N.
+inline std::string DisplayName(int number) {
+  std::string name = ":";  // appended, not ":" + ...: GCC 12 warns falsely (-Wrestrict) on that
+  name += std::to_string(number);
+  return name;
+}
+
+// Xvfb with these options, on a display number it picks itself, which it returns; its
+// standard error goes to errors where one is named. Throws when the server named no display.
+int StartXvfb(std::optional<Process>& server, const std::vector<std::string>& options,
+              const std::string& errors = "");
+
 // The environment for a client of the X server on display (":N"): this process's, without its
 // display, Wayland and toolkit settings.
 std::vector<std::string> ClientEnvironment(const std::string& display);
@@ -51,12 +63,7 @@ class XSession {
   XSession& operator=(const XSession&) = delete;
 
   ::Display* display() const { return display_; }
-  // Appended, not ":" + ...: GCC 12 warns falsely (-Wrestrict) on that concatenation.
-  std::string Name() const {
-    std::string name = ":";
-    name += std::to_string(number_);
-    return name;
-  }
+  std::string Name() const { return DisplayName(number_); }
   std::vector<std::string> Environment() const;
 
   void SetXftDpi(int dpi);
