@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRegion>
 #include <QScreen>
+#include <QSet>
 #include <QWindow>
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
@@ -126,6 +127,9 @@ QIcon SlotMachineIcon() {
 
 // The box in the manner of the Windows one: a yes/no question is answered by its buttons only,
 // neither Escape nor the window manager's close answers it; an empty title stays empty.
+//
+// A box answers only keys pressed while it is open: the key that opened it may still be held,
+// and neither its repeats nor its release are the player's answer.
 class GameBox final : public QMessageBox {
  public:
   GameBox(QWidget* parent, bool answeredByButtonsOnly)
@@ -133,6 +137,20 @@ class GameBox final : public QMessageBox {
     if (buttonsOnly_) {
       setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     }
+    // The keys go to the box's buttons and its window before the box itself hears them.
+    QApplication::instance()->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease &&
+        type != QEvent::ShortcutOverride) {
+      return false;
+    }
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const bool freshPress = type != QEvent::KeyRelease && !key->isAutoRepeat();
+    if (freshPress && IsPartOfBox(watched)) pressedHere_.insert(key->key());
+    return !pressedHere_.contains(key->key());  // held from before the box: not for it
   }
 
  protected:
@@ -154,7 +172,14 @@ class GameBox final : public QMessageBox {
   }
 
  private:
+  bool IsPartOfBox(QObject* object) const {
+    if (object == windowHandle()) return true;
+    const auto* widget = qobject_cast<const QWidget*>(object);
+    return widget != nullptr && (widget == this || isAncestorOf(widget));
+  }
+
   bool buttonsOnly_;
+  QSet<int> pressedHere_;
 };
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Adapting the form to a Win32 window.
 #include "frontend/win32/win32_window.h"
 
+#include <bitset>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -92,6 +94,47 @@ class QuestionHook {
   QuestionHook(const QuestionHook&) = delete;
   QuestionHook& operator=(const QuestionHook&) = delete;
   ~QuestionHook() {
+    if (hook_ != nullptr) UnhookWindowsHookEx(hook_);
+  }
+
+ private:
+  HHOOK hook_;
+};
+
+// A box answers only keys pressed while it is open: the key that opened it may still be held,
+// and neither its repeats nor its release are the player's answer. The system's box runs its
+// own message loop, so its keys are read where every message is taken from the queue; a hook
+// has no word of its own, hence the keys are kept for the one thread that shows boxes.
+thread_local std::bitset<256> keysPressedInBox;
+
+bool IsKeyMessage(UINT message) {
+  return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN ||
+         message == WM_SYSKEYUP;
+}
+
+LRESULT CALLBACK KeepHeldKeysFromTheBox(int code, WPARAM w, LPARAM l) {
+  auto* message = reinterpret_cast<MSG*>(l);
+  if (code == HC_ACTION && IsKeyMessage(message->message)) {
+    const std::size_t key = message->wParam & 0xFF;
+    const bool down = message->message == WM_KEYDOWN || message->message == WM_SYSKEYDOWN;
+    const bool wasUp = (message->lParam & (1 << 30)) == 0;  // not a repeat
+    if (down && wasUp && w == PM_REMOVE) keysPressedInBox.set(key);
+    if (!keysPressedInBox.test(key) && !(down && wasUp)) message->message = WM_NULL;
+  }
+  return CallNextHookEx(nullptr, code, w, l);
+}
+
+// The hook lives for one box.
+class BoxKeys {
+ public:
+  BoxKeys()
+      : hook_(SetWindowsHookExA(WH_GETMESSAGE, &KeepHeldKeysFromTheBox, nullptr,
+                                GetCurrentThreadId())) {
+    keysPressedInBox.reset();
+  }
+  BoxKeys(const BoxKeys&) = delete;
+  BoxKeys& operator=(const BoxKeys&) = delete;
+  ~BoxKeys() {
     if (hook_ != nullptr) UnhookWindowsHookEx(hook_);
   }
 
@@ -396,6 +439,7 @@ int Win32Window::MessageBox(std::string_view text, int flags, std::string_view t
   ReleaseCapture();  // the box takes the mouse
   std::optional<QuestionHook> onlyYesOrNo;
   if (mb::Decode(flags).yesNo) onlyYesOrNo.emplace();
+  const BoxKeys onlyKeysPressedInTheBox;
   return ::MessageBoxA(window_, t.c_str(), c.c_str(), static_cast<UINT>(flags));
 }
 

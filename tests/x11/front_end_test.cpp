@@ -10,6 +10,7 @@
 #include <cctype>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -338,6 +339,79 @@ TEST_P(FrontEnd, TheKeyboardAlonePlaysAndEndsTheGame) {
   EXPECT_EQ(box->title, "Drel") << "the box is the question, not a prize";
   game.session().Key("Return");  // Yes
   EXPECT_EQ(game.process().WaitForExit(30s), 0);
+}
+
+// A key held down opens a box with its press; its repeats then reach the box, and its release
+// follows. A held key is no answer: the box stays open until a key pressed in it answers.
+class HeldKey {
+ public:
+  HeldKey(Game& game, const char* keysym) : game_(game), keysym_(keysym) {
+    game_.session().KeyDown(keysym_);
+  }
+  HeldKey(const HeldKey&) = delete;
+  HeldKey& operator=(const HeldKey&) = delete;
+  ~HeldKey() { game_.session().KeyUp(keysym_); }
+
+  // The player's hold: many repeats long, counted from when the box took the keys.
+  static void KeepHolding() { std::this_thread::sleep_for(25 * kRepeatInterval + kRepeatDelay); }
+  static constexpr auto kRepeatDelay = 60ms, kRepeatInterval = 20ms;
+
+ private:
+  Game& game_;
+  const char* keysym_;
+};
+
+::testing::AssertionResult StillAsks(Game& game) {
+  if (!game.process().Running()) return ::testing::AssertionFailure() << "the game ended";
+  for (const auto& t : game.session().MappedTopLevels()) {
+    if (t.window != game.window()) return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "the box was answered";
+}
+
+// Held on New Game, on the knob for the top prize and on Exit, each key that presses the focused
+// control opens the box and answers none.
+TEST_P(FrontEnd, AKeyHeldFromBeforeABoxAnswersNothing) {
+  for (const char* key : {"Return", "space"}) {
+    SCOPED_TRACE(key);
+    Game game = Start("112444");
+    game.session().SetKeyRepeat(HeldKey::kRepeatDelay, HeldKey::kRepeatInterval);
+    ASSERT_TRUE(
+        game.session().WaitUntil([&] { return game.session().HasInputFocus(game.window()); }));
+    const auto start = ReelPixels(game.Snapshot(), game.Width());
+    game.ClickAt(CentreOf(kArm));  // 1 1 2: a pair, which a new game would take back
+    ASSERT_TRUE(game.session().WaitUntil(
+        [&] { return ReelPixels(game.Snapshot(), game.Width()) != start; }));
+    const auto afterPair = ReelPixels(game.Snapshot(), game.Width());
+    const auto holdOpening = [&](const char* what) {
+      SCOPED_TRACE(what);
+      {
+        const HeldKey held(game, key);
+        ASSERT_TRUE(game.WaitForBoxReady()) << "the press opened no box";
+        HeldKey::KeepHolding();
+      }
+      EXPECT_TRUE(StillAsks(game));
+    };
+    ASSERT_NO_FATAL_FAILURE(holdOpening("New Game"));  // the focus is on it from the start
+    game.session().Key("Tab");                         // No
+    game.session().Key("space");
+    ASSERT_TRUE(game.WaitForNoBox());
+    EXPECT_TRUE(game.session().WaitUntil([&] {
+      return ReelPixels(game.Snapshot(), game.Width()) == afterPair;
+    })) << "the game began again";
+    game.session().Key("Tab");
+    game.session().Key("Tab");  // the knob
+    ASSERT_NO_FATAL_FAILURE(holdOpening("the knob, three of a kind"));
+    game.session().Key("Return");
+    ASSERT_TRUE(game.WaitForNoBox());
+    game.session().Key("Tab");
+    game.session().Key("Tab");  // Exit
+    ASSERT_NO_FATAL_FAILURE(holdOpening("Exit"));
+    game.session().Key("Tab");  // No
+    game.session().Key("space");
+    ASSERT_TRUE(game.WaitForNoBox());
+    EXPECT_TRUE(game.process().Running());
+  }
 }
 
 // The outline cuts the window at each density: its X shape is the outline pixel for pixel, and

@@ -1,6 +1,7 @@
 // Xvfb, child processes and X requests for the end-to-end tests.
 #include "tests/x11/x_session.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -438,9 +439,26 @@ void XSession::Drag(int fromX, int fromY, int toX, int toY, int steps, int butto
   Pause(100);
 }
 void XSession::Key(const char* keysym) {
-  const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(keysym));
-  XTestFakeKeyEvent(display_, code, True, CurrentTime);
-  XTestFakeKeyEvent(display_, code, False, CurrentTime);
+  KeyDown(keysym);
+  KeyUp(keysym);
+}
+
+void XSession::KeyDown(const char* keysym) {
+  XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, XStringToKeysym(keysym)), True,
+                    CurrentTime);
+  Sync();
+}
+
+void XSession::KeyUp(const char* keysym) {
+  XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, XStringToKeysym(keysym)), False,
+                    CurrentTime);
+  Sync();
+}
+
+void XSession::SetKeyRepeat(std::chrono::milliseconds delay, std::chrono::milliseconds interval) {
+  XAutoRepeatOn(display_);
+  XkbSetAutoRepeatRate(display_, XkbUseCoreKbd, static_cast<unsigned>(delay.count()),
+                       static_cast<unsigned>(interval.count()));
   Sync();
 }
 

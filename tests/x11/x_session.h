@@ -116,6 +116,11 @@ class XSession {
   void Click(int x, int y, int button = 1);
   void Drag(int fromX, int fromY, int toX, int toY, int steps = 10, int button = 1);
   void Key(const char* keysym);
+  // A key held down, and let go: between the two the server repeats it as a held key repeats.
+  void KeyDown(const char* keysym);
+  void KeyUp(const char* keysym);
+  // How soon, and how often then, the server repeats a held key.
+  void SetKeyRepeat(std::chrono::milliseconds delay, std::chrono::milliseconds interval);
   // Keys held down together in order, then released in reverse: {"Alt_L", "F4"}.
   void Chord(std::initializer_list<const char*> keysyms);
   // The current cursor's size and hot spot.
