@@ -4,10 +4,14 @@
 #include <dlfcn.h>
 
 #include <QByteArray>
+#include <QGuiApplication>
 #include <QList>
+#include <QScreen>
 #include <QString>
 
+#include <algorithm>
 #include <array>
+#include <limits>
 
 #include "frontend/qt/x11_screen.h"
 
@@ -42,6 +46,14 @@ bool OnGtkDesktop() {
   return session == "gnome" || session == "xfce";
 }
 
+// The largest font a box takes from the desktop: a larger one would make it taller or wider than
+// the screen, its buttons out of reach, and one of thousands of points draws no glyphs at all.
+int LargestPointsOnTheScreen() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return std::numeric_limits<int>::max();
+  return LargestBoxFontPoints(screen->availableGeometry().size(), screen->logicalDotsPerInchY());
+}
+
 }  // namespace
 
 bool UseGnomeThemeWithoutGtk() {
@@ -57,11 +69,21 @@ bool UseGnomeThemeWithoutGtk() {
 }
 
 QFont GtkFont() {
-  return FontFromGtkName(XSettingsString("Gtk/FontName").value_or(kGtkDefaultFont));
+  return FontFromGtkName(XSettingsString("Gtk/FontName").value_or(kGtkDefaultFont),
+                         LargestPointsOnTheScreen());
 }
 
 QFont GtkFontOnWayland() {
-  return FontFromGtkName(GSettingsFontName().value_or(kGtkDefaultFont));
+  return FontFromGtkName(GSettingsFontName().value_or(kGtkDefaultFont), LargestPointsOnTheScreen());
+}
+
+int LargestBoxFontPoints(QSize screen, qreal dotsPerInch) {
+  // A question box stands about a dozen lines of its font high, title and buttons included, and
+  // its question's line is about two dozen ems wide.
+  constexpr int kLinesHigh = 12, kEmsWide = 24;
+  const int pixels = std::min(screen.height() / kLinesHigh, screen.width() / kEmsWide);
+  const qreal pointsPerPixel = dotsPerInch > 0 ? 72 / dotsPerInch : 0.75;
+  return std::max(1, static_cast<int>(pixels * pointsPerPixel));
 }
 
 std::optional<std::string> GSettingsFontName() {
@@ -106,13 +128,15 @@ std::optional<std::string> GSettingsFontName() {
   return name;
 }
 
-QFont FontFromGtkName(std::string_view name) {
+QFont FontFromGtkName(std::string_view name, int largestPoints) {
   const QString text = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
   const qsizetype split = text.lastIndexOf(u' ');
   bool isSize = false;
   const float points = split < 0 ? 0 : text.mid(split + 1).toFloat(&isSize);
   if (!isSize || points < 1) return QFont(text);
-  return QFont(text.left(split), static_cast<int>(points));  // whole points, as the theme takes
+  // Whole points, as the theme takes them.
+  const float bounded = std::min(points, static_cast<float>(largestPoints));
+  return QFont(text.left(split), static_cast<int>(bounded));
 }
 
 }  // namespace drel::qt

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QFont>
+#include <QSize>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,7 +18,7 @@ namespace drel::qt {
 bool UseGnomeThemeWithoutGtk();
 
 // The font GTK gives its windows: the desktop's settings manager's Gtk/FontName, else GTK's own
-// default, "Sans 10".
+// default, "Sans 10"; no larger than a box on the primary screen allows.
 QFont GtkFont();
 
 // The same on Wayland, where GTK reads the desktop's GSettings (font-name of
@@ -28,7 +30,11 @@ QFont GtkFontOnWayland();
 std::optional<std::string> GSettingsFontName();
 
 // The font a GTK font name ("Cantarell 11") names, split at its last space into family and
-// size in points, as the toolkit's GNOME theme takes one.
-QFont FontFromGtkName(std::string_view name);
+// size in points, as the toolkit's GNOME theme takes one; a larger size is taken as the largest.
+QFont FontFromGtkName(std::string_view name, int largestPoints = std::numeric_limits<int>::max());
+
+// The largest font, in points, with which a box still fits on a screen of this size, in the
+// toolkit's logical pixels at this logical density.
+int LargestBoxFontPoints(QSize screen, qreal dotsPerInch);
 
 }  // namespace drel::qt

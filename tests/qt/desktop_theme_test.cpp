@@ -16,63 +16,12 @@
 
 #include "frontend/qt/x11_screen.h"
 #include "tests/x11/temp_dir.h"
+#include "tests/x11/xsettings_bytes.h"
 
 namespace drel::qt {
 namespace {
 
-// An _XSETTINGS_SETTINGS property, written in either byte order.
-class SettingsBytes {
- public:
-  explicit SettingsBytes(bool mostSignificantFirst) : mostFirst_(mostSignificantFirst) {
-    bytes_ = {static_cast<std::uint8_t>(mostFirst_ ? 1 : 0), 0, 0, 0};
-    Card(7, 4);  // the serial
-    Card(0, 4);  // the count, set as settings are added
-  }
-  SettingsBytes& Integer(const std::string& name, std::uint32_t value) {
-    Header(0, name);
-    Card(value, 4);
-    return *this;
-  }
-  SettingsBytes& Color(const std::string& name) {
-    Header(2, name);
-    for (int k = 0; k < 4; ++k) Card(0xFFFF, 2);
-    return *this;
-  }
-  SettingsBytes& String(const std::string& name, const std::string& value) {
-    Header(1, name);
-    Card(static_cast<std::uint32_t>(value.size()), 4);
-    Text(value);
-    return *this;
-  }
-  const std::vector<std::uint8_t>& bytes() const { return bytes_; }
-
- private:
-  void Card(std::uint32_t value, std::size_t width) {
-    for (std::size_t k = 0; k < width; ++k) {
-      const std::size_t shift = 8 * (mostFirst_ ? width - 1 - k : k);
-      bytes_.push_back(static_cast<std::uint8_t>(value >> shift));
-    }
-  }
-  void Text(const std::string& text) {
-    bytes_.insert(bytes_.end(), text.begin(), text.end());
-    while (bytes_.size() % 4 != 0) bytes_.push_back(0);
-  }
-  void Header(std::uint8_t type, const std::string& name) {
-    ++count_;
-    for (std::size_t k = 0; k < 4; ++k) {
-      const std::size_t shift = 8 * (mostFirst_ ? 3 - k : k);
-      bytes_[8 + k] = static_cast<std::uint8_t>(count_ >> shift);
-    }
-    bytes_.push_back(type);
-    bytes_.push_back(0);
-    Card(static_cast<std::uint32_t>(name.size()), 2);
-    Text(name);
-    Card(3, 4);  // the serial it last changed at
-  }
-  bool mostFirst_;
-  std::uint32_t count_ = 0;
-  std::vector<std::uint8_t> bytes_;
-};
+using xtest::SettingsBytes;
 
 TEST(XSettings, AStringIsFoundPastSettingsOfEveryTypeInEitherByteOrder) {
   for (const bool mostFirst : {false, true}) {
@@ -116,6 +65,45 @@ TEST(GtkFontName, SplitsAtTheLastSpaceIntoFamilyAndWholePoints) {
       EXPECT_EQ(font.pointSize(), c.points) << c.name;
     }
   }
+}
+
+TEST(GtkFontName, ASizeAboveTheLargestIsTheLargestInTheSameFamily) {
+  struct Case {
+    const char* name;
+    int largest;
+    const char* family;
+    int points;
+  };
+  for (const Case& c :
+       {Case{"Sans 500", 31, "Sans", 31}, Case{"Sans 100000", 31, "Sans", 31},
+        Case{"Cantarell 1e30", 20, "Cantarell", 20}, Case{"Cantarell 11", 31, "Cantarell", 11},
+        Case{"Noto Sans 31", 31, "Noto Sans", 31}}) {
+    const QFont font = FontFromGtkName(c.name, c.largest);
+    EXPECT_EQ(font.family().toStdString(), c.family) << c.name;
+    EXPECT_EQ(font.pointSize(), c.points) << c.name;
+  }
+}
+
+// The box fits on the screen in the largest font: so many lines high and ems wide, it lies inside
+// the screen, and a font a third larger would not.
+TEST(GtkFontName, TheLargestSizeFitsTheScreenAndGrowsWithIt) {
+  struct Case {
+    int width, height;
+    qreal dpi;
+  };
+  constexpr int kLinesHigh = 12, kEmsWide = 24;
+  for (const Case& c : {Case{1024, 768, 96}, Case{1920, 1080, 96}, Case{1920, 1080, 192},
+                        Case{800, 2000, 120}, Case{640, 480, 144}}) {
+    const int points = LargestBoxFontPoints(QSize(c.width, c.height), c.dpi);
+    const auto em = [&](qreal pt) { return pt * c.dpi / 72; };
+    EXPECT_LE(em(points) * kLinesHigh, c.height) << c.width << "x" << c.height << "@" << c.dpi;
+    EXPECT_LE(em(points) * kEmsWide, c.width) << c.width << "x" << c.height << "@" << c.dpi;
+    EXPECT_TRUE(em(points * 4 / 3.0) * kLinesHigh > c.height ||
+                em(points * 4 / 3.0) * kEmsWide > c.width)
+        << "a larger font fits " << c.width << "x" << c.height;
+    EXPECT_GE(LargestBoxFontPoints(QSize(c.width * 2, c.height * 2), c.dpi), points * 2 - 1);
+  }
+  EXPECT_EQ(LargestBoxFontPoints(QSize(10, 10), 96), 1) << "a font there is, however small";
 }
 
 // The desktop's variables as a test sets them, each case from none.

@@ -25,6 +25,7 @@
 #include "tests/x11/game_fixture.h"
 #include "tests/x11/temp_dir.h"
 #include "tests/x11/x_session.h"
+#include "tests/x11/xsettings_bytes.h"
 
 namespace drel::xtest {
 namespace {
@@ -590,6 +591,29 @@ INSTANTIATE_TEST_SUITE_P(Desktops, GtkDesktop, ::testing::Values("GNOME", "ubunt
                            std::erase(name, ':');
                            return name;
                          });
+
+// However large the desktop's font, a box keeps its buttons on the screen: the font is bounded,
+// its family kept.
+TEST(GtkDesktopFont, AHugeSizeStillGivesABoxInsideTheScreen) {
+  for (const char* font : {"Sans 500", "Sans 100000"}) {
+    SCOPED_TRACE(font);
+    TempDir dir;
+    XSession session(kScreenWidth, kScreenHeight);
+    session.ManageSettings(SettingsBytes(false).String("Gtk/FontName", font).bytes());
+    std::vector<std::string> environment = Without(session.Environment(), "XDG_CURRENT_DESKTOP");
+    environment.push_back("XDG_CURRENT_DESKTOP=GNOME");
+    Process game = StartGame(environment, dir.path() / "stderr", "111");
+    const auto window = WaitForMainWindow(session);
+    ASSERT_TRUE(window) << ReadFile(dir.path() / "stderr");
+    const MousePoint knob = testing::CentreOf(ControlNumber("lblArm"));
+    session.Click(window->x + knob.x, window->y + knob.y);  // the top-prize box
+    const auto box = session.WaitForWindow(
+        [&](const XSession::TopLevel& t) { return t.window != window->window && t.width > 1; });
+    ASSERT_TRUE(box) << ReadFile(dir.path() / "stderr");
+    EXPECT_LE(box->width, kScreenWidth);
+    EXPECT_LE(box->height, kScreenHeight);
+  }
+}
 
 class SessionBusCase : public ::testing::TestWithParam<bool> {};
 

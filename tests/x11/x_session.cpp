@@ -204,6 +204,18 @@ void XSession::SetRootColor(unsigned long rgb) {
   XSync(display_, False);
 }
 
+void XSession::ManageSettings(const std::vector<std::uint8_t>& settings) {
+  const ::Window root = DefaultRootWindow(display_);
+  const ::Window manager = XCreateSimpleWindow(display_, root, 0, 0, 1, 1, 0, 0, 0);
+  const Atom property = XInternAtom(display_, "_XSETTINGS_SETTINGS", False);
+  XChangeProperty(display_, manager, property, property, 8, PropModeReplace, settings.data(),
+                  static_cast<int>(settings.size()));
+  const std::string selection = "_XSETTINGS_S" + std::to_string(DefaultScreen(display_));
+  XSetSelectionOwner(display_, XInternAtom(display_, selection.c_str(), False), manager,
+                     CurrentTime);
+  XSync(display_, False);
+}
+
 void XSession::StartWindowManager() {
   windowManager_.emplace(std::vector<std::string>{"openbox", "--sm-disable"}, Environment());
   if (!WindowManagerAnswers()) throw std::runtime_error("the window manager did not start");

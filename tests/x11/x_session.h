@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -68,6 +69,9 @@ class XSession {
 
   void SetXftDpi(int dpi);
   void SetRootColor(unsigned long rgb);
+  // A desktop's settings manager for the session's lifetime, with these settings: the bytes of
+  // its _XSETTINGS_SETTINGS property.
+  void ManageSettings(const std::vector<std::uint8_t>& settings);
   void StartWindowManager();
   // A desktop's window manager, on a login of its own: a runtime folder, settings, data and
   // cache of its own and a session bus of its own, none of them the caller's.
