@@ -250,14 +250,34 @@ TEST(AccessibleNotifications, TheResultIsShownAfterEachSpinWhateverStartedIt) {
   f.form->KeyDown(Key::Space, 0);
   f.Click(Fixture::CentreOf(f.Child(kKnob).bounds));
   EXPECT_EQ(f.platform.announced,
-            (std::vector<std::string>{"4 4 4, money 230", "6 1 1, money 240"}));
+            (std::vector<std::string>{"4 4 4, won 130, money 230", "6 1 1, won 10, money 240"}));
   const AccessibleElement after = f.Child(AccessibleForm::kResultChild);
   EXPECT_TRUE(after.shown);
-  EXPECT_EQ(after.name, "6 1 1, money 240");
+  EXPECT_EQ(after.name, "6 1 1, won 10, money 240");
   EXPECT_FALSE(f.view->DoAction(AccessibleForm::kResultChild));
-  f.platform.answers = {mb::kIdYes};
+}
+
+// A spin that wins nothing says so by saying no win; a new game is heard as the spins are, and
+// the result then holds no earlier spin's text. A question answered No tells nothing.
+TEST(AccessibleNotifications, ANewGameIsHeardAndNoAnswerTellsNothing) {
+  Fixture f;
+  f.platform.randoms = {RandomFor(2), RandomFor(7), RandomFor(5)};
+  f.Click(Fixture::CentreOf(f.Child(kKnob).bounds));
+  f.platform.answers = {mb::kIdNo, mb::kIdYes, mb::kIdYes};
+  f.view->DoAction(kNewGame);  // No
+  f.form->KeyDown(Key::N, shift::kCtrl);
+  f.Click(Fixture::CentreOf(f.Child(kNewGame).bounds));
+  EXPECT_EQ(f.platform.announced,
+            (std::vector<std::string>{"2 7 5, money 100", "New game, 0 0 0, money 100",
+                                      "New game, 0 0 0, money 100"}));
+  EXPECT_EQ(f.Child(AccessibleForm::kResultChild).name, "New game, 0 0 0, money 100");
+  f.platform.answers = {mb::kIdNo};
   f.view->DoAction(kNewGame);
-  EXPECT_EQ(f.platform.announced.size(), 2u) << "only a spin is announced";
+  EXPECT_EQ(f.platform.announced.size(), 3u) << "No begins nothing";
+  EXPECT_EQ(f.Child(kExit).name, "Exit");
+  f.platform.answers = {mb::kIdNo};
+  f.view->DoAction(kExit);
+  EXPECT_EQ(f.platform.announced.size(), 3u) << "Exit's question tells nothing";
 }
 
 struct PointCase {

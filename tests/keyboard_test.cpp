@@ -183,7 +183,7 @@ TEST(KeysDuringABox, TheTopPrizeBoxTakesTheKeysAndTheSpinEndsAsOne) {
   f.Key(kBackTab);
   ASSERT_TRUE(f.Key(kSpace));
   EXPECT_EQ(refused, 1);
-  EXPECT_EQ(f.platform.announced, (std::vector<std::string>{"4 4 4, money 230"}))
+  EXPECT_EQ(f.platform.announced, (std::vector<std::string>{"4 4 4, won 130, money 230"}))
       << "the result is spoken once, with the prize paid";
 }
 

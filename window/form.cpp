@@ -110,8 +110,8 @@ ShapedForm::ShapedForm(FormPlatform& platform, RandomValues random)
       pixelWidth_(density_.PixelsX(kForm.width)),
       pixelHeight_(density_.PixelsY(kForm.height)),
       rects_(LayOut(density_)),
-      command1_(Button::Container{[this] { Command1_Click(*this); }, nullptr,
-                                  [this] { platform_.RepaintNow(); }}),
+      command1_(
+          Button::Container{[this] { NewGame(); }, nullptr, [this] { platform_.RepaintNow(); }}),
       command2_(Button::Container{[this] { Command2_Click(*this); }, nullptr,
                                   [this] { platform_.RepaintNow(); }}) {
   for (std::size_t k = 0; k < kControls.size(); ++k)
@@ -164,9 +164,27 @@ bool ShapedForm::Click(std::size_t number) {
 }
 
 void ShapedForm::Spin() {
+  const double before = ParseMoney(ReadText(Display::lblMoney));
   lblArm_Click(*this);
-  lastResult_ = ReadText(Display::lbl1) + " " + ReadText(Display::lbl2) + " " +
-                ReadText(Display::lbl3) + ", money " + ReadText(Display::lblMoney);
+  const double won = ParseMoney(ReadText(Display::lblMoney)) - before;
+  // The win as well as the sum: a listener need not remember the sum before.
+  Announce(Reels() + (won > 0 ? ", won " + FormatMoney(won) : std::string()) + ", money " +
+           ReadText(Display::lblMoney));
+}
+
+void ShapedForm::NewGame() {
+  lastAnswer_ = 0;
+  Command1_Click(*this);
+  if (lastAnswer_ == mb::kIdYes)
+    Announce("New game, " + Reels() + ", money " + ReadText(Display::lblMoney));
+}
+
+std::string ShapedForm::Reels() const {
+  return ReadText(Display::lbl1) + " " + ReadText(Display::lbl2) + " " + ReadText(Display::lbl3);
+}
+
+void ShapedForm::Announce(std::string text) {
+  lastResult_ = std::move(text);
   platform_.AnnounceResult(lastResult_);
 }
 
@@ -315,9 +333,9 @@ int ShapedForm::MessageBox(std::string_view text, int flags, std::string_view ti
   // The window takes no input while the box is open, so no motion would reset a hand.
   ShowCursor(Cursor::Arrow);
   ++openBoxes_;
-  const int answer = platform_.MessageBox(text, flags, title);
+  lastAnswer_ = platform_.MessageBox(text, flags, title);
   --openBoxes_;
-  return answer;
+  return lastAnswer_;
 }
 
 void ShapedForm::ShowCursor(Cursor cursor) {

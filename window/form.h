@@ -80,7 +80,9 @@ class ShapedForm : private RuleOperations {
   bool FocusMarkShown() const { return focusMarkShown_; }
   // Where a focusable control's mark is drawn.
   PixelRect FocusRing(std::size_t number) const;
-  // The last spin's result as spoken, "4 4 4, money 130"; empty before the first spin.
+  // What a reader was last told of the game: the last spin's result, "4 4 4, won 130, money
+  // 230" ("2 7 5, money 100" when it won nothing), or the new game begun since, "New game, 0 0
+  // 0, money 100"; empty before either.
   const std::string& LastResult() const { return lastResult_; }
 
  private:
@@ -99,6 +101,10 @@ class ShapedForm : private RuleOperations {
 
   // A spin, from the mouse, a key or assistive technology, and the news of its result.
   void Spin();
+  // New Game's question, and the news of the game begun when it is answered Yes.
+  void NewGame();
+  std::string Reels() const;  // the three reels as a reader hears them: "4 4 4"
+  void Announce(std::string text);
   void MoveFocus(std::size_t number);
   void ShowFocusMark();
 
@@ -128,6 +134,7 @@ class ShapedForm : private RuleOperations {
   std::string lastResult_;
   Cursor cursor_ = Cursor::Arrow;  // as last set on the platform
   int openBoxes_ = 0;              // message boxes shown and not yet answered
+  int lastAnswer_ = 0;             // the button that closed the last box
 };
 
 }  // namespace drel

@@ -201,7 +201,8 @@ TEST_F(ScreenReaderGame, OrcaNamesTheFocusFollowsTabAndSpeaksTheSpinAndTheBoxes)
   ASSERT_TRUE(game_->WaitForBoxReady());
   from = Said();
   session.Key("Return");
-  EXPECT_TRUE(Hears(from, {"4 4 4", "money 230"})) << "the result, without moving the review";
+  EXPECT_TRUE(Hears(from, {"4 4 4", "won 130", "money 230"}))
+      << "the result, without moving the review";
   from = Said();
   session.Chord({"Control_L", "n"});
   // The question holds the focus, and the reader reads it with the button that has the focus,
@@ -211,6 +212,12 @@ TEST_F(ScreenReaderGame, OrcaNamesTheFocusFollowsTabAndSpeaksTheSpinAndTheBoxes)
   session.Key("Tab");  // to No
   session.Key("space");
   EXPECT_TRUE(game_->WaitForNoBox());
+  // Answered Yes, the new game is heard as a spin's result is.
+  session.Chord({"Control_L", "n"});
+  ASSERT_TRUE(game_->WaitForBoxReady());
+  from = Said();
+  session.Key("Return");
+  EXPECT_TRUE(Hears(from, {"New game", "0 0 0", "money 100"}));
 }
 
 }  // namespace

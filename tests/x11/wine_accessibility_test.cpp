@@ -251,10 +251,11 @@ TEST_F(WineAccessibleGame, AReadersEventHooksHearEveryFocusMoveAndTheSpinsResult
   while (!elements.empty() && elements.front() == "focus|client|6|New Game") {
     elements.erase(elements.begin());
   }
-  EXPECT_EQ(elements, (std::vector<std::string>{
-                          "focus|client|7|Exit", "focus|client|8|Pull the arm",
-                          "focus|client|7|Exit", "focus|client|8|Pull the arm",
-                          "show|client|9|1 1 2, money 110", "alert|client|9|1 1 2, money 110"}))
+  EXPECT_EQ(elements,
+            (std::vector<std::string>{"focus|client|7|Exit", "focus|client|8|Pull the arm",
+                                      "focus|client|7|Exit", "focus|client|8|Pull the arm",
+                                      "show|client|9|1 1 2, won 10, money 110",
+                                      "alert|client|9|1 1 2, won 10, money 110"}))
       << "heard in all: " << ::testing::PrintToString(r.lines);
 }
 
