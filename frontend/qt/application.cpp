@@ -45,10 +45,17 @@ void PinDevicePixels(bool wayland) {
 }
 
 // A Wayland client where a compositor answers, unless the user chose X11 with the toolkit's own
-// variable (QT_QPA_PLATFORM=xcb); X11 everywhere else.
-bool ChooseWayland() {
-  if (qgetenv("QT_QPA_PLATFORM") == "xcb") return false;
-  return WaylandCompositorAnswers();
+// variable (QT_QPA_PLATFORM=xcb); X11 everywhere else. A compositor answers at once; a second
+// is long enough for one on a loaded machine and short enough to wait before X11.
+WaylandAnswer ChooseWayland() {
+  if (qgetenv("QT_QPA_PLATFORM") == "xcb") return {};
+  return AskTheCompositor(std::chrono::milliseconds(1000));
+}
+
+// Where neither display works, the one line names both.
+std::string NeitherDisplay(const std::string& xRefusal, const WaylandAnswer& wayland) {
+  if (wayland.why.empty()) return xRefusal;
+  return xRefusal + ", and " + wayland.why;
 }
 
 // The font configuration is read the first time text is drawn, which would hold up the first
@@ -90,12 +97,13 @@ void StartNoSessionBus() {
 }  // namespace
 
 int RunDrel(int argc, char** argv, std::function<float()> random) {
-  const bool wayland = ChooseWayland();
+  const WaylandAnswer answer = ChooseWayland();
+  const bool wayland = answer.answers;
   XScreenFacts screen;
   if (!wayland) {
     screen = LookAtTheXScreen();
     if (!screen.refusal.empty()) {
-      std::fprintf(stderr, "%s\n", screen.refusal.c_str());
+      std::fprintf(stderr, "%s\n", NeitherDisplay(screen.refusal, answer).c_str());
       return 1;
     }
     BoxesAtTheGamesDensity(screen.xftDpi);

@@ -3,6 +3,7 @@
 // and what it wrote on standard error.
 #include <X11/Xatom.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -22,8 +24,10 @@
 #include "drel_version.h"
 #include "tests/layout_points.h"
 #include "tests/text_file.h"
+#include "tests/x11/dead_socket.h"
 #include "tests/x11/game_fixture.h"
 #include "tests/x11/temp_dir.h"
+#include "tests/x11/weston.h"
 #include "tests/x11/x_session.h"
 #include "tests/x11/xsettings_bytes.h"
 
@@ -361,6 +365,173 @@ TEST(AloneOnItsServer, TheGameLeavesTheServerNoMomentWithoutAClientOfItsOwn) {
       << "the server had no client of the game's for a moment; its log:\n"
       << ReadFile(log);
 }
+
+// --- A Wayland socket where no compositor answers ----------------------------------------------
+
+// What WAYLAND_DISPLAY names in a case, kept alive for as long as the case runs.
+class DeadEnd {
+ public:
+  virtual ~DeadEnd() = default;
+  // Added to the game's environment.
+  virtual std::vector<std::string> Settings() const = 0;
+  // The socket's path, as the game names it.
+  virtual std::string Path() const = 0;
+};
+
+// A socket of the test's own, named by its path.
+class OwnSocket : public DeadEnd {
+ public:
+  OwnSocket(const fs::path& dir, DeadSocket::Peer peer)
+      : path_(dir / "wayland"), peer_(path_, peer) {}
+  std::vector<std::string> Settings() const override {
+    return {"WAYLAND_DISPLAY=" + path_.string()};
+  }
+  std::string Path() const override { return path_.string(); }
+
+ private:
+  fs::path path_;
+  DeadSocket peer_;
+};
+
+// A process held stopped (SIGSTOP) until this goes, then let go on.
+class Stopped {
+ public:
+  explicit Stopped(int pid) : pid_(pid) { kill(pid_, SIGSTOP); }
+  ~Stopped() { kill(pid_, SIGCONT); }
+  Stopped(const Stopped&) = delete;
+  Stopped& operator=(const Stopped&) = delete;
+
+ private:
+  int pid_;
+};
+
+// A weston that answered once and then was stopped, as in a debugger: its socket still takes
+// connections, and nothing reads them. Named as a desktop names it, in its runtime folder.
+class StoppedWeston : public DeadEnd {
+ public:
+  StoppedWeston() : weston_({.xwayland = false}), stopped_(AnsweredOnce(weston_).pid()) {}
+  std::vector<std::string> Settings() const override {
+    std::vector<std::string> settings = weston_.WaylandEnvironment();
+    std::erase_if(settings, [](const std::string& s) { return s.rfind("PATH=", 0) == 0; });
+    return settings;
+  }
+  std::string Path() const override {
+    for (const std::string& s : weston_.Environment()) {
+      if (s.rfind("XDG_RUNTIME_DIR=", 0) == 0) return s.substr(16) + "/" + Weston::kSocket;
+    }
+    return {};
+  }
+
+ private:
+  static Weston& AnsweredOnce(Weston& weston) {
+    if (!weston.Screenshot()) throw std::runtime_error("weston never answered: " + weston.Log());
+    return weston;
+  }
+  Weston weston_;
+  Stopped stopped_;  // let go before weston is ended
+};
+
+// The socket of the test's X server, given as a path: a server that speaks another protocol.
+class XServerSocket : public DeadEnd {
+ public:
+  explicit XServerSocket(const XSession& session)
+      : path_("/tmp/.X11-unix/X" + session.Name().substr(1)) {
+    if (!fs::exists(path_)) throw std::runtime_error("the X server made no socket " + path_);
+  }
+  std::vector<std::string> Settings() const override { return {"WAYLAND_DISPLAY=" + path_}; }
+  std::string Path() const override { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// A descriptor handed over in WAYLAND_SOCKET, as a compositor hands its clients one, that is no
+// socket: the game's standard input, /dev/null. WAYLAND_DISPLAY names no socket at all.
+class HandedNoSocket : public DeadEnd {
+ public:
+  std::vector<std::string> Settings() const override {
+    return {"WAYLAND_DISPLAY=drel-nobody", "WAYLAND_SOCKET=0"};
+  }
+  std::string Path() const override { return "WAYLAND_SOCKET=0"; }
+};
+
+struct DeadEndCase {
+  const char* name;
+  std::unique_ptr<DeadEnd> (*make)(const fs::path& dir, const XSession& session);
+};
+
+void PrintTo(const DeadEndCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+template <DeadSocket::Peer peer>
+std::unique_ptr<DeadEnd> SocketWhere(const fs::path& dir, const XSession&) {
+  return std::make_unique<OwnSocket>(dir, peer);
+}
+
+const DeadEndCase kDeadEnds[] = {
+    {"AcceptsAndNeverReplies", &SocketWhere<DeadSocket::Peer::kHoldsTheConnection>},
+    {"ListensAndNeverAccepts", &SocketWhere<DeadSocket::Peer::kNeverAccepts>},
+    {"ItsQueueIsFull", &SocketWhere<DeadSocket::Peer::kQueueFull>},
+    {"SendsGarbage", &SocketWhere<DeadSocket::Peer::kWritesGarbage>},
+    {"AcceptsAndCloses", &SocketWhere<DeadSocket::Peer::kCloses>},
+    {"StoppedWeston",
+     [](const fs::path&, const XSession&) -> std::unique_ptr<DeadEnd> {
+       return std::make_unique<StoppedWeston>();
+     }},
+    {"AnXServersSocket",
+     [](const fs::path&, const XSession& session) -> std::unique_ptr<DeadEnd> {
+       return std::make_unique<XServerSocket>(session);
+     }},
+    {"HandedDescriptorIsNoSocket",
+     [](const fs::path&, const XSession&) -> std::unique_ptr<DeadEnd> {
+       return std::make_unique<HandedNoSocket>();
+     }},
+};
+
+class DeadWaylandSocket : public ::testing::TestWithParam<DeadEndCase> {};
+
+// The desktop's Wayland socket is asked for a round trip with a time limit: where no
+// compositor answers, the game runs on X11, as if no Wayland session were there.
+TEST_P(DeadWaylandSocket, TheGameRunsOnX11) {
+  XSession session(kScreenWidth, kScreenHeight);
+  TempDir dir;
+  const std::unique_ptr<DeadEnd> deadEnd = GetParam().make(dir.path(), session);
+  std::vector<std::string> environment = session.Environment();
+  for (const std::string& setting : deadEnd->Settings()) environment.push_back(setting);
+  const fs::path errors = dir.path() / "stderr";
+  Process game = StartGame(environment, errors);
+  const auto window = WaitForMainWindow(session);
+  ASSERT_TRUE(window) << "no window on X11; running: " << game.Running()
+                      << "; stderr: " << ReadFile(errors);
+  EXPECT_TRUE(session.WaitUntil([&] { return ShowsTheReels(session, window->window, 15); }))
+      << "the window was never painted";
+  EXPECT_TRUE(game.Running()) << "ended with " << game.WaitForExit(0ms).value_or(-1);
+  EXPECT_EQ(OwnLines(ReadFile(errors)), std::vector<std::string>{});
+}
+
+// Without an X display either, the one line says why neither display serves, soon.
+TEST_P(DeadWaylandSocket, WithoutAnXDisplayOneLineAndStatusOne) {
+  XSession session(kScreenWidth, kScreenHeight);  // for its socket alone
+  TempDir dir;
+  const std::unique_ptr<DeadEnd> deadEnd = GetParam().make(dir.path(), session);
+  std::vector<std::string> environment = Without(session.Environment(), "DISPLAY");
+  for (const std::string& setting : deadEnd->Settings()) environment.push_back(setting);
+  const fs::path errors = dir.path() / "stderr";
+  Process game = StartGame(environment, errors);
+  EXPECT_EQ(game.WaitForExit(30s), 1) << "stderr: " << ReadFile(errors);
+  const std::string text = ReadFile(errors);
+  const std::string start =
+      "drel: cannot open the X display '' (DISPLAY is not set), and no "
+      "Wayland compositor answers on '" +
+      deadEnd->Path() + "' (";
+  EXPECT_EQ(text.rfind(start, 0), 0u) << text;
+  EXPECT_TRUE(text.ends_with(")\n")) << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << "all of standard error: " << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(StartUp, DeadWaylandSocket, ::testing::ValuesIn(kDeadEnds),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // --- Closed standard streams ------------------------------------------------------------------
 

@@ -98,6 +98,7 @@ class Weston {
   Weston& operator=(const Weston&) = delete;
 
   const std::string& display() const { return display_; }
+  int pid() const { return server_->pid(); }
   std::vector<std::string> Environment() const {
     return {"PATH=/usr/bin:/bin", "XDG_RUNTIME_DIR=" + dir().string(), "HOME=" + dir().string()};
   }
