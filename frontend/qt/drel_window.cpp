@@ -148,9 +148,21 @@ class GameBox final : public QMessageBox {
       return false;
     }
     const auto* key = static_cast<const QKeyEvent*>(event);
-    const bool freshPress = type != QEvent::KeyRelease && !key->isAutoRepeat();
-    if (freshPress && IsPartOfBox(watched)) pressedHere_.insert(key->key());
-    return !pressedHere_.contains(key->key());  // held from before the box: not for it
+    const KeyMoment moment{key->key(), key->timestamp()};
+    // An X server repeats a held key as its release and a press at the same moment, one after
+    // the other, which the toolkit takes for a new press when the two arrive apart, as they do
+    // on a loaded machine.
+    const bool pressAfterItsRelease = type != QEvent::KeyRelease && moment == lastRelease_;
+    if (!pressAfterItsRelease) lastRelease_ = {};
+    if (pressedHere_.contains(moment.key)) return false;
+    // Held from before the box: not for it.
+    if (type == QEvent::KeyRelease) {
+      lastRelease_ = moment;
+      return true;
+    }
+    if (key->isAutoRepeat() || pressAfterItsRelease || !IsPartOfBox(watched)) return true;
+    pressedHere_.insert(moment.key);
+    return false;
   }
 
  protected:
@@ -179,7 +191,13 @@ class GameBox final : public QMessageBox {
   }
 
   bool buttonsOnly_;
+  struct KeyMoment {
+    int key = 0;
+    quint64 time = 0;
+    friend bool operator==(const KeyMoment&, const KeyMoment&) = default;
+  };
   QSet<int> pressedHere_;
+  KeyMoment lastRelease_;  // of a key held from before, when it was the last key event
 };
 
 }  // namespace

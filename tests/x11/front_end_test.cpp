@@ -387,7 +387,8 @@ TEST_P(FrontEnd, AKeyHeldFromBeforeABoxAnswersNothing) {
       SCOPED_TRACE(what);
       {
         const HeldKey held(game, key);
-        ASSERT_TRUE(game.WaitForBoxReady()) << "the press opened no box";
+        ASSERT_TRUE(game.WaitForBoxReady())
+            << "the press opened no box that took the keys; now " << StillAsks(game).message();
         HeldKey::KeepHolding();
       }
       EXPECT_TRUE(StillAsks(game));
@@ -402,7 +403,9 @@ TEST_P(FrontEnd, AKeyHeldFromBeforeABoxAnswersNothing) {
     game.session().Key("Tab");
     game.session().Key("Tab");  // the knob
     ASSERT_NO_FATAL_FAILURE(holdOpening("the knob, three of a kind"));
-    game.session().Key("Return");
+    // Not the key just let go: the server may report its release and this press at one
+    // moment, as it reports a held key's repeat.
+    game.session().Key(key == std::string("Return") ? "space" : "Return");
     ASSERT_TRUE(game.WaitForNoBox());
     game.session().Key("Tab");
     game.session().Key("Tab");  // Exit
