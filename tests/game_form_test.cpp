@@ -9,6 +9,7 @@
 
 #include "frontend/null/recording_platform.h"
 #include "tests/layout_points.h"
+#include "window/box_place.h"
 #include "window/layout.h"
 
 namespace drel {
@@ -111,6 +112,65 @@ TEST_F(GameFormTest, ThePointerToldAfterABoxSetsTheCursor) {
   EXPECT_EQ(platform.cursor, Cursor::Hand);
   game.PointerAt(kWood);
   EXPECT_EQ(platform.cursor, Cursor::Arrow);
+}
+
+// The top prize's box leaves the reels in sight wherever the window stands on the screen; a
+// question is the platform's to place.
+struct BoxCase {
+  const char* where;
+  MousePoint corner;  // the window's on the screen
+  PixelRect screen;
+};
+
+bool Overlap(const PixelRect& a, const PixelRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+bool Inside(const PixelRect& inner, const PixelRect& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+TEST_F(GameFormTest, TheTopPrizesBoxLeavesTheReelsInSightAndOnTheScreen) {
+  constexpr int kBoxWidth = 252, kBoxHeight = 105;
+  const PixelRect screen{0, 0, 1024, 768};
+  const PixelRect reels{80, 94, 231, 159};  // at 96 dpi, in the window
+  for (const BoxCase& c :
+       {BoxCase{"in the middle", {375, 248}, screen},
+        BoxCase{"at the screen's bottom", {375, 600}, screen},
+        BoxCase{"half past the left edge", {-150, 100}, screen},
+        BoxCase{"past the right edge", {900, 100}, screen},
+        BoxCase{"on a screen's second half", {1200, 300}, {1024, 0, 2048, 768}}}) {
+    SCOPED_TRACE(c.where);
+    const auto corner = game.BoxCorner(mb::kOk, c.corner, kBoxWidth, kBoxHeight, c.screen);
+    ASSERT_TRUE(corner);
+    const PixelRect box{corner->x, corner->y, corner->x + kBoxWidth, corner->y + kBoxHeight};
+    const PixelRect reelsOnScreen{c.corner.x + reels.left, c.corner.y + reels.top,
+                                  c.corner.x + reels.right, c.corner.y + reels.bottom};
+    EXPECT_FALSE(Overlap(box, reelsOnScreen)) << box.left << "," << box.top;
+    EXPECT_TRUE(Inside(box, c.screen)) << box.left << "," << box.top;
+  }
+  EXPECT_EQ(game.BoxCorner(mb::kYesNoQuestion, kCorner, kBoxWidth, kBoxHeight, screen),
+            std::nullopt);
+}
+
+TEST(BoxCornerClearOf, BelowWhereThereIsRoomElseAboveElseAsMuchAsTheScreenShows) {
+  const PixelRect screen{0, 0, 800, 600};
+  const PixelRect window{100, 100, 373, 372};
+  struct Case {
+    const char* where;
+    PixelRect inSight;
+    int width, height;
+    MousePoint corner;
+  };
+  for (const Case& c : {Case{"below", {180, 194, 331, 259}, 252, 105, {110, 263}},
+                        Case{"above", {180, 440, 331, 505}, 252, 105, {110, 331}},
+                        Case{"too tall for either", {180, 250, 331, 350}, 252, 300, {110, 300}},
+                        Case{"wider than the screen", {180, 194, 331, 259}, 900, 105, {0, 263}}}) {
+    const MousePoint corner = BoxCornerClearOf(c.inSight, window, c.width, c.height, screen);
+    EXPECT_EQ(corner.x, c.corner.x) << c.where;
+    EXPECT_EQ(corner.y, c.corner.y) << c.where;
+  }
 }
 
 }  // namespace

@@ -26,15 +26,9 @@ static_assert(
     "every accessible child and every sign is a control of the layout");
 
 // The result lies over the reels it reads out.
-PixelRect ReelsSpan(const ShapedForm& form) {
-  const PixelRect left = form.ControlRect(FindControl("lbl1"));
-  const PixelRect right = form.ControlRect(FindControl("lbl3"));
-  return {left.left, left.top, right.right, right.bottom};
-}
-
 AccessibleElement ResultElement(const ShapedForm& form) {
   AccessibleElement element{
-      AccessibleRole::Notification, form.LastResult(), {}, {}, ReelsSpan(form)};
+      AccessibleRole::Notification, form.LastResult(), {}, {}, form.ReelsSpan()};
   element.shown = !form.LastResult().empty();
   return element;
 }

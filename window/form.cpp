@@ -226,6 +226,12 @@ std::string_view ShapedForm::FocusedControl() const {
   return focused_ == 0 ? std::string_view() : Design(focused_).name;
 }
 
+PixelRect ShapedForm::ReelsSpan() const {
+  const PixelRect left = ControlRect(FindControl("lbl1"));
+  const PixelRect right = ControlRect(FindControl("lbl3"));
+  return {left.left, left.top, right.right, right.bottom};
+}
+
 PixelRect ShapedForm::FocusRing(std::size_t number) const {
   const Focusable* focusable = FocusableOf(number);
   const PixelRect r = ControlRect(number);

@@ -78,6 +78,8 @@ class ShapedForm : private RuleOperations {
   std::string_view FocusedControl() const;
   // Whether the focus mark shows: from the first Tab, arrow, Space or Enter on, never before.
   bool FocusMarkShown() const { return focusMarkShown_; }
+  // The three reels from the left one's top-left corner to the right one's bottom-right.
+  PixelRect ReelsSpan() const;
   // Where a focusable control's mark is drawn.
   PixelRect FocusRing(std::size_t number) const;
   // What a reader was last told of the game: the last spin's result, "4 4 4, won 130, money

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "game/random_source.h"
+#include "window/box_place.h"
 #include "window/form.h"
 
 namespace drel {
@@ -60,6 +61,18 @@ void GameForm::MouseCaptureLost() {
 
 bool GameForm::KeyDown(Key key, int shiftState, bool repeated) {
   return form_->KeyDown(key, shiftState, repeated);
+}
+
+std::optional<MousePoint> GameForm::BoxCorner(int flags, MousePoint windowCorner, int boxWidth,
+                                              int boxHeight, const PixelRect& screen) const {
+  if (mb::Decode(flags).yesNo) return std::nullopt;
+  const auto onScreen = [&](const PixelRect& r) {
+    return PixelRect{r.left + windowCorner.x, r.top + windowCorner.y, r.right + windowCorner.x,
+                     r.bottom + windowCorner.y};
+  };
+  const PixelRect window{0, 0, PixelWidth(), PixelHeight()};
+  return BoxCornerClearOf(onScreen(form_->ReelsSpan()), onScreen(window), boxWidth, boxHeight,
+                          screen);
 }
 
 AccessibleForm GameForm::Accessibility() {

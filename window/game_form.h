@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "controls/canvas.h"
 #include "controls/keyboard.h"
@@ -55,6 +56,13 @@ class GameForm {
   // A key pressed while the window has the keyboard: false when it did nothing, and the
   // toolkit may pass it on.
   bool KeyDown(Key key, int shiftState, bool repeated = false);
+
+  // Where the platform shows a box of the rules' (these flags, this size in device pixels), on
+  // a screen of this area with the window's top-left corner at windowCorner: the top prize's
+  // box leaves the reels in sight. Nothing for a question, which goes where the platform puts
+  // its dialogs.
+  std::optional<MousePoint> BoxCorner(int flags, MousePoint windowCorner, int boxWidth,
+                                      int boxHeight, const PixelRect& screen) const;
 
   // What assistive technology reads and does.
   AccessibleForm Accessibility();

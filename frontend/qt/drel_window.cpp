@@ -141,6 +141,10 @@ class GameBox final : public QMessageBox {
     QApplication::instance()->installEventFilter(this);
   }
 
+  // Where the box goes, for its size; nothing leaves it where the toolkit puts it.
+  using Placement = std::function<std::optional<QPoint>(QSize)>;
+  void PlaceBy(Placement place) { place_ = std::move(place); }
+
   bool eventFilter(QObject* watched, QEvent* event) override {
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease &&
@@ -181,6 +185,10 @@ class GameBox final : public QMessageBox {
     QMessageBox::showEvent(event);
     // The toolkit gives a window without a title the application's name.
     if (windowTitle().isEmpty()) ClearWindowTitle(*this);
+    // Sized now, and not yet on the screen: the toolkit has just centred it on the window.
+    if (place_) {
+      if (const std::optional<QPoint> corner = place_(size())) move(*corner);
+    }
   }
 
  private:
@@ -191,6 +199,7 @@ class GameBox final : public QMessageBox {
   }
 
   bool buttonsOnly_;
+  Placement place_;
   struct KeyMoment {
     int key = 0;
     quint64 time = 0;
@@ -338,6 +347,17 @@ int DrelWindow::MessageBox(std::string_view text, int flags, std::string_view ti
     desktopFacesAdded_ = true;
   }
   GameBox box(this, yesNo);
+  // A Wayland client cannot place a window: the compositor puts the box where it likes.
+  if (!wayland_) {
+    box.PlaceBy([this, flags](QSize size) -> std::optional<QPoint> {
+      const QRect screen = this->screen()->availableGeometry();
+      const auto corner =
+          form_->BoxCorner(flags, ToMousePoint(pos()), size.width(), size.height(),
+                           {screen.left(), screen.top(), screen.right() + 1, screen.bottom() + 1});
+      if (!corner) return std::nullopt;
+      return QPoint(corner->x, corner->y);
+    });
+  }
   if (yesNo) PresentAsQuestion(box);
   box.setWindowModality(Qt::ApplicationModal);
   box.setWindowTitle(FromView(title));

@@ -3,6 +3,7 @@
 
 #include <bitset>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,33 +74,23 @@ LRESULT CALLBACK QuestionProcedure(HWND box, UINT message, WPARAM w, LPARAM l) {
   return CallWindowProcA(original, box, message, w, l);
 }
 
+// The system's message box is a dialog of the system's dialog class.
+bool IsSystemDialog(HWND window) {
+  char className[16] = {};
+  GetClassNameA(window, className, sizeof className);
+  return std::string_view(className) == "#32770";
+}
+
 LRESULT CALLBACK WrapQuestionOnCreation(int code, WPARAM w, LPARAM l) {
   if (code == HCBT_CREATEWND) {
     const auto box = reinterpret_cast<HWND>(w);
-    char className[16] = {};
-    GetClassNameA(box, className, sizeof className);
-    if (std::string_view(className) == "#32770" && GetPropA(box, kBoxProcedure) == nullptr) {
+    if (IsSystemDialog(box) && GetPropA(box, kBoxProcedure) == nullptr) {
       SetPropA(box, kBoxProcedure, reinterpret_cast<HANDLE>(GetWindowLongPtrA(box, GWLP_WNDPROC)));
       SetWindowLongPtrA(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&QuestionProcedure));
     }
   }
   return CallNextHookEx(nullptr, code, w, l);
 }
-
-// The hook lives for one question.
-class QuestionHook {
- public:
-  QuestionHook()
-      : hook_(SetWindowsHookExA(WH_CBT, &WrapQuestionOnCreation, nullptr, GetCurrentThreadId())) {}
-  QuestionHook(const QuestionHook&) = delete;
-  QuestionHook& operator=(const QuestionHook&) = delete;
-  ~QuestionHook() {
-    if (hook_ != nullptr) UnhookWindowsHookEx(hook_);
-  }
-
- private:
-  HHOOK hook_;
-};
 
 // A box answers only keys pressed while it is open: the key that opened it may still be held,
 // and neither its repeats nor its release are the player's answer. The system's box runs its
@@ -124,17 +115,33 @@ LRESULT CALLBACK KeepHeldKeysFromTheBox(int code, WPARAM w, LPARAM l) {
   return CallNextHookEx(nullptr, code, w, l);
 }
 
-// The hook lives for one box.
-class BoxKeys {
- public:
-  BoxKeys()
-      : hook_(SetWindowsHookExA(WH_GETMESSAGE, &KeepHeldKeysFromTheBox, nullptr,
-                                GetCurrentThreadId())) {
-    keysPressedInBox.reset();
+// Where the top prize's box goes: set for the one box the hook places, on the one thread that
+// shows boxes, as a hook has no word of its own.
+thread_local std::function<std::optional<POINT>(SIZE)> placeTheBox;
+
+LRESULT CALLBACK PlaceOnActivation(int code, WPARAM w, LPARAM l) {
+  // Activated as it is first shown, the box is sized and not yet drawn.
+  const auto box = reinterpret_cast<HWND>(w);
+  if (code == HCBT_ACTIVATE && placeTheBox && IsSystemDialog(box)) {
+    RECT r{};
+    GetWindowRect(box, &r);
+    if (const auto corner =
+            std::exchange(placeTheBox, nullptr)({r.right - r.left, r.bottom - r.top})) {
+      SetWindowPos(box, nullptr, corner->x, corner->y, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
   }
-  BoxKeys(const BoxKeys&) = delete;
-  BoxKeys& operator=(const BoxKeys&) = delete;
-  ~BoxKeys() {
+  return CallNextHookEx(nullptr, code, w, l);
+}
+
+// A hook of this thread's for as long as one box is shown.
+class ThreadHook {
+ public:
+  ThreadHook(int type, HOOKPROC procedure)
+      : hook_(SetWindowsHookExA(type, procedure, nullptr, GetCurrentThreadId())) {}
+  ThreadHook(const ThreadHook&) = delete;
+  ThreadHook& operator=(const ThreadHook&) = delete;
+  ~ThreadHook() {
     if (hook_ != nullptr) UnhookWindowsHookEx(hook_);
   }
 
@@ -437,10 +444,23 @@ void Win32Window::SetCursor(Cursor cursor) {
 int Win32Window::MessageBox(std::string_view text, int flags, std::string_view title) {
   const std::string t(text), c(title);
   ReleaseCapture();  // the box takes the mouse
-  std::optional<QuestionHook> onlyYesOrNo;
-  if (mb::Decode(flags).yesNo) onlyYesOrNo.emplace();
-  const BoxKeys onlyKeysPressedInTheBox;
-  return ::MessageBoxA(window_, t.c_str(), c.c_str(), static_cast<UINT>(flags));
+  std::optional<ThreadHook> onlyYesOrNo;
+  if (mb::Decode(flags).yesNo) onlyYesOrNo.emplace(WH_CBT, &WrapQuestionOnCreation);
+  keysPressedInBox.reset();
+  const ThreadHook onlyKeysPressedInTheBox(WH_GETMESSAGE, &KeepHeldKeysFromTheBox);
+  placeTheBox = [this, flags](SIZE box) -> std::optional<POINT> {
+    RECT window{}, screen{};
+    GetWindowRect(window_, &window);
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &screen, 0);
+    const auto corner = form_->BoxCorner(flags, {window.left, window.top}, box.cx, box.cy,
+                                         {screen.left, screen.top, screen.right, screen.bottom});
+    if (!corner) return std::nullopt;
+    return POINT{corner->x, corner->y};
+  };
+  const ThreadHook placed(WH_CBT, &PlaceOnActivation);
+  const int answer = ::MessageBoxA(window_, t.c_str(), c.c_str(), static_cast<UINT>(flags));
+  placeTheBox = nullptr;
+  return answer;
 }
 
 void Win32Window::EndProgram() {

@@ -96,6 +96,24 @@ TEST_P(FrontEnd, ThreeOfAKindOpensTheTopPrizeBoxAndAPairChangesTheReels) {
   EXPECT_TRUE(FirstBoxAfterAClickIsTitled(game, kExit, "Drel")) << "the pair opened a box";
 }
 
+// The player sees the three equal reels while the top prize's box tells of them.
+TEST_P(FrontEnd, TheTopPrizesBoxLeavesTheReelsInSight) {
+  Game game = Start("444");
+  game.ClickAt(CentreOf(kArm));
+  const auto box = game.WaitForBoxReady();
+  ASSERT_TRUE(box) << "no box after three of a kind";
+  const auto [ox, oy] = game.Origin();
+  const PixelRect left = testing::ControlRectAt(ControlNumber("lbl1"));
+  const PixelRect right = testing::ControlRectAt(ControlNumber("lbl3"));
+  const auto [bx, by] = game.session().Position(box->window);
+  EXPECT_TRUE(bx >= ox + right.right || bx + box->width <= ox + left.left ||
+              by >= oy + left.bottom || by + box->height <= oy + left.top)
+      << "the box at " << bx << "," << by << ", " << box->width << "x" << box->height
+      << " covers the reels from " << ox + left.left << "," << oy + left.top;
+  EXPECT_TRUE(bx >= 0 && by >= 0 && bx + box->width <= 1024 && by + box->height <= 768)
+      << "the box lies past the screen's edge";
+}
+
 TEST_P(FrontEnd, NewGameAnsweredYesShowsTheStartPictureAgain) {
   Game game = Start("123");
   const auto start = game.Snapshot();
