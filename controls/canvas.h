@@ -71,8 +71,9 @@ class Canvas {
   // One line of text from the top edge of box, aligned in it and clipped to clip.
   virtual void DrawText(const PixelRect& box, const PixelRect& clip, std::string_view text,
                         const TextFont& font, Rgb color, Alignment alignment) = 0;
-  // Unscaled, its top-left corner at (x, y), clipped to clip.
-  virtual void DrawPicture(Picture picture, int x, int y, const PixelRect& clip) = 0;
+  // Filling place, clipped to clip: as drawn where place is the size of one of its drawings,
+  // else resampled (Resample in controls/resample.h) from the drawing the layout picks.
+  virtual void DrawPicture(Picture picture, const PixelRect& place, const PixelRect& clip) = 0;
   // What a system colour's index shows on this platform: the user's colour scheme where the
   // platform has one, the classic Windows scheme elsewhere.
   virtual Rgb SystemColor(std::uint32_t index) const { return ClassicSystemColor(index); }

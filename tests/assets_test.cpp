@@ -30,10 +30,15 @@ fs::path Asset(const std::string& name) {
   return fs::path(DREL_ASSETS_DIR) / name;
 }
 
-// What the pictures' files start with, from the layout's table.
+// What the pictures' files start with, from the layout's tables: each picture at each density
+// it is drawn for.
 std::vector<std::string> PictureNames() {
   std::vector<std::string> names;
-  for (const drel::PictureDesign& design : drel::kPictures) names.emplace_back(design.name);
+  for (std::size_t k = 0; k < drel::kPictureDpis.size(); ++k) {
+    for (const drel::PictureDesign& design : drel::kPictures) {
+      names.push_back(drel::PictureFileStem(design.picture, k));
+    }
+  }
   return names;
 }
 
@@ -71,23 +76,30 @@ Decoded DecodePng(const Bytes& bytes) {
   return FinishPng(image);
 }
 
-// Each picture of the layout's table as a JPEG of its size, at its density.
+// Each picture of the layout's table as a JPEG of its size at each density it is drawn for,
+// recording its density there: the wood's 96 dpi, the others' 72, times the layout's scale.
 struct JpegCase {
   std::string file;
   int width, height, dpi;
 };
 std::vector<JpegCase> JpegCases() {
   std::vector<JpegCase> cases;
-  for (const drel::PictureDesign& design : drel::kPictures) {
-    const int dpi = design.picture == drel::Picture::Wood ? 96 : 72;
-    cases.push_back(
-        {std::string(design.name) + ".jpg", design.size.width, design.size.height, dpi});
+  for (std::size_t k = 0; k < drel::kPictureDpis.size(); ++k) {
+    const int layoutDpi = drel::kPictureDpis[k];
+    const auto tpp = static_cast<float>(1440.0 / layoutDpi);
+    for (const drel::PictureDesign& design : drel::kPictures) {
+      const int dpi = (design.picture == drel::Picture::Wood ? 96 : 72) * layoutDpi / 96;
+      const drel::PictureSize size = drel::PictureSizeAt(design.picture, drel::Density(tpp, tpp));
+      cases.push_back(
+          {drel::PictureFileStem(design.picture, k) + ".jpg", size.width, size.height, dpi});
+    }
   }
   return cases;
 }
 
 TEST(AssetJpeg, BaselineJfifWithDensityAndChromaHalved) {
-  ASSERT_EQ(JpegCases().size(), 3u) << "the wood, the knob and the rod";
+  ASSERT_EQ(JpegCases().size(), 3 * drel::kPictureDpis.size())
+      << "the wood, the knob and the rod at each density";
   for (const JpegCase& c : JpegCases()) {
     const Bytes b = Read(Asset(c.file));
     ASSERT_GT(b.size(), 100u) << c.file;

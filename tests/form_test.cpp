@@ -447,14 +447,20 @@ std::vector<std::string> Pictures(const std::vector<std::string>& calls) {
   return pictures;
 }
 
-TEST(FormPaint, PaintsBackToFrontWithUnscaledPictures) {
+// Each picture fills its place at the density: the wood the whole window and beyond, as at 96
+// dpi, the knob's ball and the rod their controls.
+TEST(FormPaint, EachPictureFillsItsPlaceAtTheDensity) {
   for (auto [tpp, expected] :
-       {std::pair{15.0f, std::vector<std::string>{"picture wood 0,0 clip 0,0,273,272",
-                                                  "picture rod 244,56 clip 244,56,254,536",
-                                                  "picture knob 236,28 clip 236,28,265,57"}},
-        std::pair{12.0f, std::vector<std::string>{"picture wood 0,0 clip 0,0,341,340",
-                                                  "picture rod 305,70 clip 305,70,315,550",
-                                                  "picture knob 295,35 clip 295,35,324,64"}}}) {
+       {std::pair{15.0f, std::vector<std::string>{"picture wood 0,0,450,450 clip 0,0,273,272",
+                                                  "picture rod 244,56,254,536 clip 244,56,254,536",
+                                                  "picture knob 236,28,265,57 clip 236,28,265,57"}},
+        std::pair{12.0f, std::vector<std::string>{"picture wood 0,0,562,562 clip 0,0,341,340",
+                                                  "picture rod 305,70,317,670 clip 305,70,317,670",
+                                                  "picture knob 295,35,331,71 clip 295,35,331,71"}},
+        std::pair{7.5f,
+                  std::vector<std::string>{"picture wood 0,0,900,900 clip 0,0,546,544",
+                                           "picture rod 488,112,508,1072 clip 488,112,508,1072",
+                                           "picture knob 472,56,530,114 clip 472,56,530,114"}}}) {
     FormFixture f(tpp);
     RecordingCanvas canvas;
     f.form->Paint(canvas);

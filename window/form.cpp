@@ -44,7 +44,7 @@ Density DensityOf(const TwipsPerPixel& screen) {
   return {screen.x, screen.y};
 }
 
-// Each control's pixels at a density: a picture at its own size, a line as its pen covers it.
+// Each control's pixels at a density: a picture at its size there, a line as its pen covers it.
 std::array<PixelRect, kControls.size()> LayOut(const Density& density) {
   std::array<PixelRect, kControls.size()> rects;
   for (std::size_t k = 0; k < kControls.size(); ++k) {
@@ -53,7 +53,7 @@ std::array<PixelRect, kControls.size()> LayOut(const Density& density) {
     const int top = density.PixelsY(d.top);
     switch (d.kind) {
       case Kind::Picture: {
-        const PictureSize size = SizeOf(d.picture);
+        const PictureSize size = PictureSizeAt(d.picture, density);
         rects[k] = {left, top, left + size.width, top + size.height};
         break;
       }
@@ -354,7 +354,8 @@ void ShapedForm::ShowCursor(Cursor cursor) {
 void ShapedForm::Paint(Canvas& canvas) const {
   const PixelRect window{0, 0, pixelWidth_, pixelHeight_};
   canvas.FillRect(window, canvas.Resolve(kForm.backColor));
-  canvas.DrawPicture(Picture::Wood, 0, 0, window);
+  const PictureSize wood = PictureSizeAt(Picture::Wood, density_);
+  canvas.DrawPicture(Picture::Wood, {0, 0, wood.width, wood.height}, window);
   // Back to front; the buttons' own surfaces come last.
   for (std::size_t number = kControls.size(); number >= 1; --number) {
     PaintControl(canvas, number);
@@ -377,7 +378,7 @@ void ShapedForm::PaintControl(Canvas& canvas, std::size_t number) const {
       PaintLabel(canvas, d, rect, captions_[number - 1]);
       break;
     case Kind::Picture:
-      canvas.DrawPicture(d.picture, rect.left, rect.top, rect);
+      canvas.DrawPicture(d.picture, rect, rect);
       break;
     case Kind::FilledRect:
       canvas.FillRect(rect, canvas.Resolve(d.lineColor));

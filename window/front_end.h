@@ -11,6 +11,8 @@
 #include "window/platform.h"
 // Canvas: the drawing primitives the form paints with, on Picture, PixelRect and TextFont.
 #include "controls/canvas.h"
+// Resample: a picture at a size none of its drawings has, alike on every front end.
+#include "controls/resample.h"
 
 // What a front end may call.
 // GameForm: the form as a front end holds it, made with its FormPlatform and random values
@@ -29,7 +31,8 @@
 // shortcuts it follows. MouseButton, MousePoint and the shift state come with GameForm
 // (controls/mouse.h, controls/keyboard.h).
 #include "window/keyboard.h"
-// kForm (caption, colour, size) and kPictures (the pictures' names and sizes).
+// kForm (caption, colour, size) and kPictures (the pictures' names and sizes), the densities
+// they are drawn for (kPictureDpis), which drawing shows at a size and its files' names.
 #include "window/layout.h"
 // BuildMachineRegion: the outline as a platform's own region calls build it.
 #include "window/outline.h"

@@ -1,4 +1,4 @@
-// The bevel buttons' design records.
+// The bevel buttons' design records and the pictures' sizes at a density.
 #include "window/layout.h"
 
 #include "controls/button.h"
@@ -19,6 +19,51 @@ PropertyBag ButtonProperties(std::string_view caption) {
 }
 
 }  // namespace
+
+PictureSize PictureSizeAt(Picture picture, const Density& density) {
+  const PictureSize own = SizeOf(picture);
+  const int twipsPerPixel = static_cast<int>(kDefaultTwipsPerPixel);
+  return {density.PixelsX(own.width * twipsPerPixel), density.PixelsY(own.height * twipsPerPixel)};
+}
+
+namespace {
+
+PictureSize DrawnSize(Picture picture, std::size_t dpiIndex) {
+  const float twipsPerPixel = static_cast<float>(1440.0 / kPictureDpis[dpiIndex]);
+  return PictureSizeAt(picture, Density(twipsPerPixel, twipsPerPixel));
+}
+
+}  // namespace
+
+std::size_t ChoosePictureDpi(Picture picture, PictureSize size) {
+  std::size_t chosen = kPictureDpis.size();
+  for (std::size_t k = 0; k < kPictureDpis.size(); ++k) {
+    const PictureSize drawn = DrawnSize(picture, k);
+    if (drawn == size) return k;
+    const bool covers = drawn.width >= size.width && drawn.height >= size.height;
+    if (covers && (chosen == kPictureDpis.size() ||
+                   drawn.width * drawn.height <
+                       DrawnSize(picture, chosen).width * DrawnSize(picture, chosen).height)) {
+      chosen = k;
+    }
+  }
+  if (chosen != kPictureDpis.size()) return chosen;
+  std::size_t largest = 0;
+  for (std::size_t k = 1; k < kPictureDpis.size(); ++k) {
+    if (kPictureDpis[k] > kPictureDpis[largest]) largest = k;
+  }
+  return largest;
+}
+
+std::string PictureFileStem(Picture picture, std::size_t dpiIndex) {
+  std::string stem(DesignOf(picture).name);
+  if (dpiIndex != 0) {
+    stem.push_back('-');
+    stem.append(std::to_string(kPictureDpis[dpiIndex]));
+    stem.append("dpi");
+  }
+  return stem;
+}
 
 ButtonRecord Command1Record() {
   return {"Command1", kButtonClassId, ButtonProperties("New Game")};

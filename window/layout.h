@@ -3,12 +3,14 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "controls/button.h"
 #include "controls/canvas.h"
 #include "controls/color.h"
 #include "controls/property_bag.h"
+#include "controls/twips.h"
 #include "game/operations.h"
 
 namespace drel {
@@ -137,9 +139,11 @@ ButtonRecord Command1Record();
 ButtonRecord Command2Record();
 
 // The pictures, in the order of Picture: the name their files in assets/ start with, and their
-// own size in pixels; they are never scaled.
+// size in pixels at 96 dpi. At another density a picture fills its size in twips (15 to a pixel
+// at 96 dpi) as that density rounds it: PictureSizeAt.
 struct PictureSize {
   int width, height;
+  friend bool operator==(const PictureSize&, const PictureSize&) = default;
 };
 struct PictureDesign {
   Picture picture;
@@ -166,5 +170,20 @@ constexpr const PictureDesign& DesignOf(Picture picture) {
 constexpr PictureSize SizeOf(Picture picture) {
   return DesignOf(picture).size;
 }
+
+// The densities the artwork generator draws every picture for, at the size it fills there; the
+// first is 96 dpi. A front end shows another density's size resampled from the drawing it picks
+// (ChoosePictureDpi).
+inline constexpr auto kPictureDpis = std::to_array<int>({96, 192});
+static_assert(kPictureDpis[0] == 96, "the pictures' own files are the 96-dpi ones");
+
+// The picture's size in pixels at a density: the size it is drawn at, and fills.
+PictureSize PictureSizeAt(Picture picture, const Density& density);
+// The one of kPictureDpis whose drawing is shown at a size, by its index: the drawing of that
+// size, else the smallest larger in both directions, else the largest.
+std::size_t ChoosePictureDpi(Picture picture, PictureSize size);
+// What the files of a picture drawn for one of kPictureDpis are named, before their ending:
+// "wood" at 96 dpi, "wood-192dpi" at 192.
+std::string PictureFileStem(Picture picture, std::size_t dpiIndex);
 
 }  // namespace drel

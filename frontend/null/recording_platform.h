@@ -99,9 +99,9 @@ class RecordingCanvas : public Canvas {
                     std::string(f.face) + " " + std::to_string(f.pixels) + "px " + Str(c) +
                     (a == Alignment::Center ? " centre" : " left"));
   }
-  void DrawPicture(Picture p, int x, int y, const PixelRect& clip) override {
-    calls.push_back("picture " + std::string(DesignOf(p).name) + " " + std::to_string(x) + "," +
-                    std::to_string(y) + " clip " + Str(clip));
+  void DrawPicture(Picture p, const PixelRect& place, const PixelRect& clip) override {
+    calls.push_back("picture " + std::string(DesignOf(p).name) + " " + Str(place) + " clip " +
+                    Str(clip));
   }
 };
 

@@ -57,10 +57,30 @@ QImage BuiltInBitmap(const char* path) {
 Pictures Pictures::Load() {
   Pictures pictures;
   for (const PictureDesign& design : kPictures) {
-    const std::string path = ":/assets/" + std::string(design.name) + ".bmp";
-    pictures.images[static_cast<std::size_t>(design.picture)] = BuiltInBitmap(path.c_str());
+    for (std::size_t k = 0; k < kPictureDpis.size(); ++k) {
+      const std::string path = ":/assets/" + PictureFileStem(design.picture, k) + ".bmp";
+      pictures.drawn_[static_cast<std::size_t>(design.picture)][k] = BuiltInBitmap(path.c_str());
+    }
   }
   return pictures;
+}
+
+const QImage& Pictures::At(Picture picture, PictureSize size) {
+  const auto p = static_cast<std::size_t>(picture);
+  const QImage& drawn = drawn_[p][ChoosePictureDpi(picture, size)];
+  if (drawn.isNull() || (drawn.width() == size.width && drawn.height() == size.height)) {
+    return drawn;
+  }
+  QImage& kept = resampled_[p];
+  if (kept.isNull() || kept.width() != size.width || kept.height() != size.height) {
+    const std::vector<std::uint8_t> pixels =
+        Resample({drawn.constBits(), drawn.width(), drawn.height(), drawn.bytesPerLine()},
+                 size.width, size.height);
+    kept = QImage(pixels.data(), size.width, size.height,
+                  static_cast<qsizetype>(PaddedStride(size.width)), QImage::Format_BGR888)
+               .copy();
+  }
+  return kept;
 }
 
 namespace {
@@ -116,10 +136,10 @@ void QtCanvas::DrawText(const PixelRect& box, const PixelRect& clip, std::string
   painter_.restore();
 }
 
-void QtCanvas::DrawPicture(Picture picture, int x, int y, const PixelRect& clip) {
+void QtCanvas::DrawPicture(Picture picture, const PixelRect& place, const PixelRect& clip) {
   painter_.save();
   painter_.setClipRect(ToQRect(clip));
-  painter_.drawImage(x, y, pictures_.Of(picture));
+  painter_.drawImage(place.left, place.top, pictures_.At(picture, {place.Width(), place.Height()}));
   painter_.restore();
 }
 

@@ -17,11 +17,18 @@ inline QString FromView(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The layout's pictures, built into the program as decoded pixels.
-struct Pictures {
-  std::array<QImage, kPictures.size()> images;  // indexed by drel::Picture
+// The layout's pictures, built into the program as decoded pixels, one drawing for each of
+// kPictureDpis; a size none has is resampled once, when first shown, and kept.
+class Pictures {
+ public:
   static Pictures Load();
-  const QImage& Of(Picture picture) const { return images[static_cast<std::size_t>(picture)]; }
+  // The picture at a size.
+  const QImage& At(Picture picture, PictureSize size);
+
+ private:
+  // Indexed by drel::Picture, then by kPictureDpis.
+  std::array<std::array<QImage, kPictureDpis.size()>, kPictures.size()> drawn_;
+  std::array<QImage, kPictures.size()> resampled_;
 };
 
 // The face a Windows font name is drawn with, pinned so every machine renders the same, at the
@@ -32,16 +39,16 @@ std::vector<const char*> FaceFiles();
 
 class QtCanvas : public Canvas {
  public:
-  QtCanvas(QPainter& painter, const Pictures& pictures) : painter_(painter), pictures_(pictures) {}
+  QtCanvas(QPainter& painter, Pictures& pictures) : painter_(painter), pictures_(pictures) {}
 
   void FillRect(const PixelRect& rect, Rgb color) override;
   void DrawText(const PixelRect& box, const PixelRect& clip, std::string_view text,
                 const TextFont& font, Rgb color, Alignment alignment) override;
-  void DrawPicture(Picture picture, int x, int y, const PixelRect& clip) override;
+  void DrawPicture(Picture picture, const PixelRect& place, const PixelRect& clip) override;
 
  private:
   QPainter& painter_;
-  const Pictures& pictures_;
+  Pictures& pictures_;
 };
 
 }  // namespace drel::qt

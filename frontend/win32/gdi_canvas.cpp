@@ -43,11 +43,38 @@ Pictures::Bitmap FindBitmap(HINSTANCE instance, int id) {
 }  // namespace
 
 Pictures::Pictures(HINSTANCE instance) {
-  // One resource each, numbered in the order of the layout's pictures.
+  // One resource each, numbered in the order of the layout's pictures, all of one density after
+  // all of the one before.
   for (const PictureDesign& design : kPictures) {
-    const auto k = static_cast<std::size_t>(design.picture);
-    bitmaps_[k] = FindBitmap(instance, kFirstPictureId + static_cast<int>(k));
+    const auto p = static_cast<std::size_t>(design.picture);
+    for (std::size_t k = 0; k < kPictureDpis.size(); ++k) {
+      drawn_[p][k] =
+          FindBitmap(instance, kFirstPictureId + static_cast<int>(k * kPictures.size() + p));
+    }
   }
+}
+
+const Pictures::Bitmap& Pictures::At(Picture picture, PictureSize size) {
+  const auto p = static_cast<std::size_t>(picture);
+  const Bitmap& drawn = drawn_[p][ChoosePictureDpi(picture, size)];
+  if (drawn.info == nullptr || (drawn.width == size.width && drawn.height == size.height)) {
+    return drawn;
+  }
+  Resampled& kept = resampled_[p];
+  if (kept.bitmap.width != size.width || kept.bitmap.height != size.height) {
+    kept.pixels = Resample({static_cast<const std::uint8_t*>(drawn.pixels), drawn.width,
+                            drawn.height, PaddedStride(drawn.width)},
+                           size.width, size.height);
+    kept.info.bmiHeader = BITMAPINFOHEADER{};
+    kept.info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    kept.info.bmiHeader.biWidth = size.width;
+    kept.info.bmiHeader.biHeight = -size.height;  // top-down
+    kept.info.bmiHeader.biPlanes = 1;
+    kept.info.bmiHeader.biBitCount = 24;
+    kept.info.bmiHeader.biCompression = BI_RGB;
+    kept.bitmap = {&kept.info, kept.pixels.data(), size.width, size.height};
+  }
+  return kept.bitmap;
 }
 
 void GdiCanvas::FillRect(const PixelRect& rect, Rgb color) {
@@ -81,8 +108,9 @@ Rgb GdiCanvas::SystemColor(std::uint32_t index) const {
   return {GetRValue(color), GetGValue(color), GetBValue(color)};
 }
 
-void GdiCanvas::DrawPicture(Picture picture, int x, int y, const PixelRect& clip) {
-  const Pictures::Bitmap& bitmap = pictures_.Of(picture);
+void GdiCanvas::DrawPicture(Picture picture, const PixelRect& place, const PixelRect& clip) {
+  const Pictures::Bitmap& bitmap = pictures_.At(picture, {place.Width(), place.Height()});
+  const int x = place.left, y = place.top;
   if (bitmap.info == nullptr) return;
   const int saved = SaveDC(dc_);
   IntersectClipRect(dc_, clip.left, clip.top, clip.right, clip.bottom);

@@ -4,13 +4,16 @@
 #include "frontend/win32/windows_api.h"
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "frontend/win32/gdi.h"
 #include "window/front_end.h"
 
 namespace drel::win32 {
 
-// The layout's pictures: bitmap files among the program's resources, already decoded.
+// The layout's pictures: bitmap files among the program's resources, already decoded, one for
+// each of kPictureDpis; a size none has is resampled once, when first shown, and kept.
 class Pictures {
  public:
   struct Bitmap {
@@ -19,26 +22,34 @@ class Pictures {
     int width = 0, height = 0;
   };
   explicit Pictures(HINSTANCE instance);
-  const Bitmap& Of(Picture picture) const { return bitmaps_[static_cast<std::size_t>(picture)]; }
+  // The picture at a size.
+  const Bitmap& At(Picture picture, PictureSize size);
 
  private:
-  std::array<Bitmap, kPictures.size()> bitmaps_;
+  struct Resampled {
+    BITMAPINFO info{};
+    std::vector<std::uint8_t> pixels;
+    Bitmap bitmap;
+  };
+  // Indexed by drel::Picture, then by kPictureDpis.
+  std::array<std::array<Bitmap, kPictureDpis.size()>, kPictures.size()> drawn_;
+  std::array<Resampled, kPictures.size()> resampled_;
 };
 
 class GdiCanvas : public Canvas {
  public:
-  GdiCanvas(HDC dc, const Pictures& pictures) : dc_(dc), pictures_(pictures) {}
+  GdiCanvas(HDC dc, Pictures& pictures) : dc_(dc), pictures_(pictures) {}
 
   void FillRect(const PixelRect& rect, Rgb color) override;
   void DrawText(const PixelRect& box, const PixelRect& clip, std::string_view text,
                 const TextFont& font, Rgb color, Alignment alignment) override;
-  void DrawPicture(Picture picture, int x, int y, const PixelRect& clip) override;
+  void DrawPicture(Picture picture, const PixelRect& place, const PixelRect& clip) override;
   // The user's colour scheme, read at each paint.
   Rgb SystemColor(std::uint32_t index) const override;
 
  private:
   HDC dc_;
-  const Pictures& pictures_;
+  Pictures& pictures_;
 };
 
 }  // namespace drel::win32

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
@@ -297,7 +299,7 @@ std::vector<std::pair<int, int>> FocusMarkDots(std::size_t control) {
     void FillRect(const PixelRect& r, Rgb) override { dots.emplace_back(r.left, r.top); }
     void DrawText(const PixelRect&, const PixelRect&, std::string_view, const TextFont&, Rgb,
                   Alignment) override {}
-    void DrawPicture(Picture, int, int, const PixelRect&) override {}
+    void DrawPicture(Picture, const PixelRect&, const PixelRect&) override {}
   } canvas;
   RecordingPlatform platform;
   ShapedForm form(platform, platform.Draws());
@@ -509,22 +511,125 @@ inline void PrintTo(const AtDensity& at, std::ostream* out) {
   *out << at.launcher.name << " at " << at.dpi << " dpi";
 }
 
-std::vector<AtDensity> FrontEndsAt(int dpi) {
-  std::vector<AtDensity> all;
-  for (Launcher launcher : FrontEnds()) {
 #ifdef DREL_WINDOWS_SCRIPTED
-    if (launcher.name == "Wine") {
-      launcher.settings = {std::string("WINEPREFIX=") +
-                               (dpi == 144 ? DREL_WINEPREFIX_144DPI : DREL_WINEPREFIX_192DPI),
-                           "WINEDEBUG=-all"};
-    }
+// The Wine prefix whose screen is at a density (the fixtures make one for each).
+std::string WinePrefixAt(int dpi) {
+  switch (dpi) {
+    case 72:
+      return DREL_WINEPREFIX_72DPI;
+    case 96:
+      return DREL_WINEPREFIX;
+    case 120:
+      return DREL_WINEPREFIX_120DPI;
+    case 144:
+      return DREL_WINEPREFIX_144DPI;
+    case 192:
+      return DREL_WINEPREFIX_192DPI;
+  }
+  throw std::invalid_argument("no Wine prefix at " + std::to_string(dpi) + " dpi");
+}
 #endif
-    all.push_back({launcher, dpi});
+
+std::vector<AtDensity> FrontEndsAt(std::initializer_list<int> dpis) {
+  std::vector<AtDensity> all;
+  for (const int dpi : dpis) {
+    for (Launcher launcher : FrontEnds()) {
+#ifdef DREL_WINDOWS_SCRIPTED
+      if (launcher.name == "Wine") {
+        launcher.settings = {"WINEPREFIX=" + WinePrefixAt(dpi), "WINEDEBUG=-all"};
+      }
+#endif
+      all.push_back({launcher, dpi});
+    }
   }
   return all;
 }
 
+std::string NameAt(const AtDensity& at) {
+  return at.launcher.name + "_" + std::to_string(at.dpi) + "dpi";
+}
+
 class FrontEndAtDensity : public ::testing::TestWithParam<AtDensity> {};
+
+// Start-up may be made faster, never different: at each density the first frame stays as
+// recorded, the pictures drawn for it or resampled to it.
+TEST_P(FrontEndAtDensity, FirstFrameIsThePictureRecordedForItsDensity) {
+  Game game({.dpi = GetParam().dpi}, GetParam().launcher);
+  std::string program = GetParam().launcher.name;
+  std::transform(program.begin(), program.end(), program.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  ExpectFirstFrameAsRecorded(game, program + "-" + std::to_string(GetParam().dpi) + "dpi");
+}
+
+// The pictures at a density cover their places whole. Inside the outline no pixel shows the
+// window's bare colour (at 96 dpi the wood lies under all of it); the knob's ball fills all of
+// its control that the outline keeps, and the rod all of its own that nothing in front of it
+// hides: lit cream to yellow the one, grey the other, never the wood beside them.
+class PicturesAtDensity : public ::testing::TestWithParam<AtDensity> {};
+
+bool Grey(Rgb8 c) {
+  return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) <= 16;
+}
+bool Ball(Rgb8 c) {
+  return c.r >= 200 && c.g >= 150 && !Grey(c);
+}
+
+TEST_P(PicturesAtDensity, CoverTheirPlacesInsideTheOutline) {
+  const int dpi = GetParam().dpi;
+  Game game({.dpi = dpi}, GetParam().launcher);
+  const float tpp = game.tpp();
+  const Region outline = MachineRegion(tpp, tpp);
+  RecordingPlatform platform;
+  platform.density = {tpp, tpp};
+  ShapedForm form(platform, platform.Draws());
+  const PixelRect ball = form.ControlRect(ControlNumber("Image2"));
+  const PixelRect rod = form.ControlRect(ControlNumber("Image1"));
+  // In front of the rod: the ball and the buttons (the arm's label draws nothing).
+  const std::vector<PixelRect> beforeTheRod = {ball, form.ControlRect(kNewGame),
+                                               form.ControlRect(kExit)};
+  const Rgb8 bare = Split(0x804000);  // kForm.backColor, 0x00004080 as the screen shows it
+  const auto shown = game.Snapshot();
+  int bareShown = 0, notBall = 0, notRod = 0, ballPixels = 0, rodPixels = 0;
+  std::string first;
+  for (int y = 0; y < game.Height(); ++y) {
+    for (int x = 0; x < game.Width(); ++x) {
+      if (!outline.Contains(x, y)) continue;
+      const Rgb8 c = Split(shown[static_cast<std::size_t>(y * game.Width() + x)]);
+      const auto note = [&](int& count, const char* what) {
+        if (count++ == 0 && first.empty()) {
+          first = std::string(what) + " at " + std::to_string(x) + "," + std::to_string(y);
+        }
+      };
+      if (c.r == bare.r && c.g == bare.g && c.b == bare.b) note(bareShown, "bare colour");
+      if (ball.Contains(x, y)) {
+        ++ballPixels;
+        if (!Ball(c)) note(notBall, "no ball");
+      } else if (rod.Contains(x, y) &&
+                 std::none_of(beforeTheRod.begin(), beforeTheRod.end(),
+                              [&](const PixelRect& r) { return r.Contains(x, y); })) {
+        ++rodPixels;
+        if (!Grey(c)) note(notRod, "no rod");
+      }
+    }
+  }
+  EXPECT_GT(ballPixels, 0);
+  EXPECT_GT(rodPixels, 0);
+  EXPECT_EQ(bareShown, 0) << "pixels of the bare colour inside the outline";
+  EXPECT_EQ(notBall, 0) << "pixels of the ball's place that show no ball, of " << ballPixels;
+  EXPECT_EQ(notRod, 0) << "pixels of the rod's place that show no rod, of " << rodPixels;
+  EXPECT_EQ(first, "") << "the first";
+}
+
+// Both programs from 72 to 192 dpi, the Qt one at 288 dpi too: Wine shows Drel.exe on the
+// screen its prefix was made on, 1024 x 768, which the window at 288 dpi (819 x 816) does not fit.
+std::vector<AtDensity> PictureCases() {
+  std::vector<AtDensity> cases = FrontEndsAt({72, 96, 120, 144, 192});
+  cases.push_back({QtProgram(), 288});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Densities, PicturesAtDensity, ::testing::ValuesIn(PictureCases()),
+                         [](const auto& test) { return NameAt(test.param); });
 
 // The hand and the window's icon are pictures too: they keep their own 32 x 32 pixels while the
 // layout scales, the hand's hot spot at (16, 14) on the knob.
@@ -549,10 +654,9 @@ TEST_P(FrontEndAtDensity, TheHandAndTheWindowsIconKeepTheirOwn32Pixels) {
       << "icon pixels that differ from drel.ico";
 }
 
-INSTANTIATE_TEST_SUITE_P(At144dpi, FrontEndAtDensity, ::testing::ValuesIn(FrontEndsAt(144)),
-                         [](const auto& test) { return test.param.launcher.name; });
-INSTANTIATE_TEST_SUITE_P(At192dpi, FrontEndAtDensity, ::testing::ValuesIn(FrontEndsAt(192)),
-                         [](const auto& test) { return test.param.launcher.name; });
+INSTANTIATE_TEST_SUITE_P(Above96dpi, FrontEndAtDensity,
+                         ::testing::ValuesIn(FrontEndsAt({120, 144, 192})),
+                         [](const auto& test) { return NameAt(test.param); });
 
 // The window manager's close command, given as players give it: Alt+F4 on the window that holds
 // the keyboard, or the close of a taskbar or pager, which asks the manager for it.

@@ -143,7 +143,8 @@ class Game {
   // Any program that shows the game's window: argv, and settings added to the environment.
   Game(const std::vector<std::string>& argv, const std::vector<std::string>& settings, int dpi,
        bool windowManager, const std::vector<std::string>& desktop = {},
-       const std::function<void(XSession&)>& beforeGame = {}) {
+       const std::function<void(XSession&)>& beforeGame = {})
+      : session_(ScreenFor(dpi).first, ScreenFor(dpi).second) {
     if (dpi != 96) session_.SetXftDpi(dpi);
     session_.SetRootColor(kRootColor);
     if (!desktop.empty()) {
@@ -167,6 +168,12 @@ class Game {
     const bool painted =
         session_.WaitUntil([this] { return ShowsTheReels(session_, window(), tpp_); });
     if (!painted) throw std::runtime_error("the game's window was never painted");
+  }
+
+  // The screen the game runs on: 1024 x 768, or at more than 192 dpi one the window fits in
+  // whole with room around it (at 288 dpi the window is 819 x 816 pixels).
+  static std::pair<int, int> ScreenFor(int dpi) {
+    return dpi > 192 ? std::pair{2048, 1536} : std::pair{1024, 768};
   }
 
   static std::vector<std::string> WithDigits(std::vector<std::string> command,

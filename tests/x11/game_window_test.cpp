@@ -1,6 +1,5 @@
 // The Qt program under Xvfb, driven by real input events and read back from the screen: what
-// only it does (other densities' first frames, a window manager, the cursor), beside
-// front_end_test.cpp.
+// only it does (a window manager, the cursor), beside front_end_test.cpp.
 #include <gtest/gtest.h>
 
 #include "tests/region_printer.h"
@@ -11,7 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "tests/x11/first_frame.h"
 #include "tests/x11/game_fixture.h"
 #include "tests/x11/map_watcher.h"
 #include "tests/x11/window_icon.h"
@@ -21,17 +19,6 @@ namespace drel::xtest {
 namespace {
 
 using namespace std::chrono_literals;
-
-// Start-up may be made faster, never different: the first frame stays as recorded.
-class FirstFrame : public ::testing::TestWithParam<int> {};
-
-TEST_P(FirstFrame, IsThePictureRecordedForItsDensity) {
-  Game game({.dpi = GetParam()});
-  ExpectFirstFrameAsRecorded(game, "qt-" + std::to_string(GetParam()) + "dpi");
-}
-
-// 96 dpi is FrontEnd's, for both programs.
-INSTANTIATE_TEST_SUITE_P(Dpi, FirstFrame, ::testing::Values(120, 144));
 
 TEST(GameWindow, TheKnobBallAndTheRodFillTheirShapesAt96Dpi) {
   Game game;

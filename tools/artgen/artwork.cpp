@@ -59,12 +59,27 @@ Color Mix(Color a, Color b, double t) {
   return {lerp(a.r, b.r), lerp(a.g, b.g), lerp(a.b, b.b)};
 }
 
+// Where a pixel's centre of a drawing of `size` lies in the picture's 96-dpi pixels, on one axis:
+// at 96 dpi the pixel itself, at 192 dpi a quarter of a pixel to either side of one, so that every
+// density draws the same picture at its own pitch.
+struct Pitch {
+  double scale;  // drawn pixels to a 96-dpi pixel
+  double At(int pixel) const { return (pixel + 0.5) / scale - 0.5; }
+};
+Pitch PitchOf(int drawn, int own) {
+  return {static_cast<double>(drawn) / own};
+}
+
 Image Wood(drel::PictureSize size) {
   constexpr Color kDark{78, 18, 8}, kMiddle{123, 31, 10}, kLight{204, 68, 18};
   constexpr Color kGlint{255, 164, 101};
+  const drel::PictureSize own = drel::SizeOf(drel::Picture::Wood);
+  const Pitch across = PitchOf(size.width, own.width), down = PitchOf(size.height, own.height);
   Image image(size.width, size.height);
-  for (int y = 0; y < size.height; ++y) {
-    for (int x = 0; x < size.width; ++x) {
+  for (int row = 0; row < size.height; ++row) {
+    const double y = down.At(row);
+    for (int column = 0; column < size.width; ++column) {
+      const double x = across.At(column);
       // The grain runs across: noise stretched far along x, bent by a slow warp.
       const double warp = 14 * Layered(x / 160.0, y / 90.0, 3, 3);
       const double v = y + warp;
@@ -77,8 +92,9 @@ Image Wood(drel::PictureSize size) {
       // A polished glint near the top, under the knob ball.
       const double d = std::hypot(x - 241.0, (y - 51.0) * 1.3);
       if (d < 11) c = Mix(c, kGlint, std::pow(1 - d / 11, 1.5));
-      if (y >= 429) c = {0, 0, 0};
-      image.at(x, y) = c;
+      // The black band along the foot, from the 429th row of the 96-dpi picture on.
+      if (y + 0.5 >= 429) c = {0, 0, 0};
+      image.at(column, row) = c;
     }
   }
   return image;
@@ -86,29 +102,37 @@ Image Wood(drel::PictureSize size) {
 
 Image KnobBall(drel::PictureSize size) {
   constexpr Color kCream{239, 230, 221}, kPaleOrange{243, 206, 165}, kYellow{238, 200, 15};
+  const drel::PictureSize own = drel::SizeOf(drel::Picture::KnobBall);
+  const Pitch across = PitchOf(size.width, own.width), down = PitchOf(size.height, own.height);
   Image image(size.width, size.height);
-  for (int y = 0; y < size.height; ++y) {
-    for (int x = 0; x < size.width; ++x) {
-      const double d =
-          std::hypot(x - 7.0, y - 7.0) / 24.0;  // 0 at the highlight, ~1 at the far rim
+  for (int row = 0; row < size.height; ++row) {
+    for (int column = 0; column < size.width; ++column) {
+      const double d = std::hypot(across.At(column) - 7.0, down.At(row) - 7.0) /
+                       24.0;  // 0 at the highlight, ~1 at the far rim
       Color c =
           d < 0.3 ? Mix(kCream, kPaleOrange, d / 0.3) : Mix(kPaleOrange, kYellow, (d - 0.3) / 0.6);
-      image.at(x, y) = c;
+      image.at(column, row) = c;
     }
   }
   return image;
 }
 
 Image ShaftRod(drel::PictureSize size) {
+  // The shading across the rod at each column's centre of the 96-dpi picture; a finer pitch
+  // runs smoothly between them.
   constexpr Color kColumns[] = {{37, 39, 38}, {96, 98, 97}, {123, 123, 123}, {107, 107, 107},
                                 {93, 95, 94}, {82, 84, 83}, {72, 70, 73},    {55, 53, 56},
                                 {33, 33, 33}, {10, 10, 10}};
-  static_assert(
-      static_cast<int>(std::size(kColumns)) == drel::SizeOf(drel::Picture::ShaftRod).width,
-      "one colour for each column of the rod");
+  constexpr int kOwnWidth = drel::SizeOf(drel::Picture::ShaftRod).width;
+  static_assert(static_cast<int>(std::size(kColumns)) == kOwnWidth,
+                "one colour for each column of the rod");
+  const Pitch across = PitchOf(size.width, kOwnWidth);
   Image image(size.width, size.height);
-  for (int y = 0; y < size.height; ++y) {
-    for (int x = 0; x < size.width; ++x) image.at(x, y) = kColumns[x];
+  for (int column = 0; column < size.width; ++column) {
+    const double x = std::clamp(across.At(column), 0.0, kOwnWidth - 1.0);
+    const int left = std::min(static_cast<int>(std::floor(x)), kOwnWidth - 2);
+    const Color c = Mix(kColumns[left], kColumns[left + 1], x - left);
+    for (int row = 0; row < size.height; ++row) image.at(column, row) = c;
   }
   return image;
 }
@@ -222,11 +246,18 @@ int main(int argc, char** argv) {
   }
   const std::string out = argv[1];
   using namespace artgen;
-  for (const drel::PictureDesign& design : drel::kPictures) {
-    const PictureArt art = ArtOf(design.picture);
-    const std::string name = out + "/" + std::string(design.name);
-    WriteJpeg(name + ".jpg", art.draw(design.size), art.dpi, art.quality);
-    WriteDecodedBitmap(name + ".jpg", name + ".bmp");
+  for (std::size_t k = 0; k < drel::kPictureDpis.size(); ++k) {
+    // The layout's density there; the file records the picture's own density times as much.
+    const int dpi = drel::kPictureDpis[k];
+    const auto twipsPerPixel = static_cast<float>(1440.0 / dpi);
+    const drel::Density density(twipsPerPixel, twipsPerPixel);
+    for (const drel::PictureDesign& design : drel::kPictures) {
+      const PictureArt art = ArtOf(design.picture);
+      const std::string name = out + "/" + drel::PictureFileStem(design.picture, k);
+      WriteJpeg(name + ".jpg", art.draw(drel::PictureSizeAt(design.picture, density)),
+                art.dpi * dpi / drel::kPictureDpis[0], art.quality);
+      WriteDecodedBitmap(name + ".jpg", name + ".bmp");
+    }
   }
   const PalettedIcon icon = SlotMachineIcon();
   WriteIconFile(out + "/drel.ico", icon, 1, 0, 0);

@@ -97,22 +97,24 @@ int main(int argc, char** argv) {
   const std::string dir = argv[argc - 1];
   CoInitialize(nullptr);
   int failures = 0;
-  for (const drel::PictureDesign& design : drel::kPictures) {
-    const std::string name(design.name);
-    const Bytes bitmap = DecodeToBitmapFile(Read(dir + "/" + name + ".jpg"));
-    const std::string path = dir + "/" + name + "-windows.bmp";
-    if (bitmap.empty()) {
-      std::fprintf(stderr, "%s.jpg: the system could not decode it\n", name.c_str());
-      ++failures;
-    } else if (check) {
-      if (Read(path) != bitmap) {
-        std::fprintf(stderr, "%s is not %s.jpg as the system decodes it\n", path.c_str(),
-                     name.c_str());
+  for (std::size_t k = 0; k < drel::kPictureDpis.size(); ++k) {
+    for (const drel::PictureDesign& design : drel::kPictures) {
+      const std::string name = drel::PictureFileStem(design.picture, k);
+      const Bytes bitmap = DecodeToBitmapFile(Read(dir + "/" + name + ".jpg"));
+      const std::string path = dir + "/" + name + "-windows.bmp";
+      if (bitmap.empty()) {
+        std::fprintf(stderr, "%s.jpg: the system could not decode it\n", name.c_str());
         ++failures;
+      } else if (check) {
+        if (Read(path) != bitmap) {
+          std::fprintf(stderr, "%s is not %s.jpg as the system decodes it\n", path.c_str(),
+                       name.c_str());
+          ++failures;
+        }
+      } else {
+        std::ofstream(path, std::ios::binary)
+            .write(bitmap.data(), static_cast<std::streamsize>(bitmap.size()));
       }
-    } else {
-      std::ofstream(path, std::ios::binary)
-          .write(bitmap.data(), static_cast<std::streamsize>(bitmap.size()));
     }
   }
   CoUninitialize();
