@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/decoded_image.h"
+#include "window/icon_file.h"
 #include "window/layout.h"
 
 namespace {
@@ -206,22 +207,36 @@ TEST(AssetIcons, IconAndCursorAre4BitWithTheStandardPaletteAndAMask) {
       {0, 0, 0},     {128, 0, 0},     {0, 128, 0},     {128, 128, 0},  {0, 0, 128}, {128, 0, 128},
       {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0},    {0, 255, 0}, {255, 255, 0},
       {0, 0, 255},   {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
-  for (const char* name : {"drel.ico", "hand.cur"}) {
-    const Bytes b = Read(Asset(name));
-    ASSERT_EQ(b.size(), 766u) << name;
-    const bool cursor = std::string(name) == "hand.cur";
+  // The window's icon, and the hand at each size it is drawn at.
+  struct Case {
+    std::string name;
+    int size, hotX, hotY;  // a hot spot for a cursor; the icon's is none
+  };
+  std::vector<Case> cases = {{"drel.ico", 32, -1, -1}};
+  for (std::size_t k = 0; k < drel::kHandSizes.size(); ++k) {
+    const drel::HandDesign hand = drel::HandAt(k);
+    cases.push_back({drel::HandFileName(k), hand.size, hand.hotX, hand.hotY});
+  }
+  ASSERT_EQ(cases.size(), 4u) << "the icon and the hand at 32, 48 and 64 pixels";
+  for (const Case& c : cases) {
+    const Bytes b = Read(Asset(c.name));
+    const auto pixelBytes = static_cast<std::size_t>(c.size * c.size / 2);
+    const auto maskBytes = static_cast<std::size_t>((c.size + 31) / 32 * 4 * c.size);
+    ASSERT_EQ(b.size(), 22 + 40 + 64 + pixelBytes + maskBytes) << c.name;
+    const bool cursor = c.hotX >= 0;
     EXPECT_EQ(U16le(b, 2), cursor ? 2u : 1u);
     EXPECT_EQ(U16le(b, 4), 1u) << "one image";
-    EXPECT_EQ(b[6], 32);
-    EXPECT_EQ(b[7], 32);
+    EXPECT_EQ(b[6], c.size) << c.name;
+    EXPECT_EQ(b[7], c.size) << c.name;
     if (cursor) {
-      EXPECT_EQ(U16le(b, 10), 16u) << "hot spot x";
-      EXPECT_EQ(U16le(b, 12), 14u) << "hot spot y";
+      EXPECT_EQ(U16le(b, 10), static_cast<unsigned>(c.hotX)) << c.name << ": hot spot x";
+      EXPECT_EQ(U16le(b, 12), static_cast<unsigned>(c.hotY)) << c.name << ": hot spot y";
     } else {
       EXPECT_EQ(U16le(b, 12), 4u) << "bits a pixel";
     }
     EXPECT_EQ(U16le(b, 22 + 14), 4u) << "bitmap bits a pixel";
-    EXPECT_EQ(U16le(b, 22 + 8), 64u) << "colour and mask heights together";
+    EXPECT_EQ(U16le(b, 22 + 8), static_cast<unsigned>(2 * c.size))
+        << "colour and mask heights together";
     for (std::size_t k = 0; k < 16; ++k) {
       const std::size_t at = 22 + 40 + k * 4;
       EXPECT_EQ(b[at + 2], palette[k][0]);
@@ -231,12 +246,30 @@ TEST(AssetIcons, IconAndCursorAre4BitWithTheStandardPaletteAndAMask) {
   }
 }
 
-TEST(AssetIcons, HotSpotLiesOnTheOpaquePalm) {
-  const Bytes b = Read(Asset("hand.cur"));
-  const std::size_t maskStart = 22 + 40 + 64 + 512;
-  const std::size_t row = 31 - 14;  // bottom-up
-  const bool transparent = (b[maskStart + row * 4 + 16 / 8] & (0x80 >> (16 % 8))) != 0;
-  EXPECT_FALSE(transparent);
+// At every size the hot spot lies on the opaque palm, and the hand is drawn for its size, not
+// enlarged: right of the hot spot the palm ends in one pixel of silver shade and one of black
+// outline, as at 32 pixels.
+TEST(AssetIcons, EachHandsHotSpotLiesOnThePalmWithItsOutlineOnePixelWide) {
+  for (std::size_t k = 0; k < drel::kHandSizes.size(); ++k) {
+    const drel::HandDesign hand = drel::HandAt(k);
+    const Bytes b = Read(Asset(drel::HandFileName(k)));
+    const auto image = drel::ReadIconFile(b);
+    ASSERT_TRUE(image) << hand.size;
+    ASSERT_EQ(image->width, hand.size);
+    const auto at = [&](int x, int y) {
+      return &image->rgba[static_cast<std::size_t>((y * image->width + x) * 4)];
+    };
+    EXPECT_EQ(at(hand.hotX, hand.hotY)[3], 255) << hand.size << ": the hot spot is transparent";
+    int right = hand.size - 1;
+    while (right > hand.hotX && at(right, hand.hotY)[3] == 0) --right;
+    const auto colour = [&](int x) {
+      const std::uint8_t* p = at(x, hand.hotY);
+      return std::vector<int>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(colour(right), (std::vector<int>{0, 0, 0})) << hand.size << ": the outline";
+    EXPECT_EQ(colour(right - 1), (std::vector<int>{192, 192, 192})) << hand.size << ": the shade";
+    EXPECT_EQ(colour(right - 2), (std::vector<int>{255, 255, 255})) << hand.size << ": the palm";
+  }
 }
 
 constexpr int kDesktopSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
@@ -407,8 +440,9 @@ TEST(AssetGenerator, RemakesTheCommittedFiles) {
   fs::create_directories(dir);
   const std::string command = std::string(DREL_ARTGEN) + " " + dir.string();
   ASSERT_EQ(std::system(command.c_str()), 0);
-  for (const char* name : {"drel.ico", "hand.cur", "drel-file.ico"})
-    EXPECT_EQ(Read(dir / name), Read(Asset(name))) << name;
+  std::vector<std::string> files = {"drel.ico", "drel-file.ico"};
+  for (std::size_t k = 0; k < drel::kHandSizes.size(); ++k) files.push_back(drel::HandFileName(k));
+  for (const std::string& name : files) EXPECT_EQ(Read(dir / name), Read(Asset(name))) << name;
   for (const std::string& picture : PictureNames()) {
     const std::string name = picture + ".jpg";
     const Decoded fresh = DecodeJpeg(Read(dir / name));

@@ -87,5 +87,25 @@ TEST(Pictures, TheDrawingShownIsTheOneOfTheSizeElseTheSmallestLarger) {
   }
 }
 
+// The hand as desktops size cursors: 32 pixels at 96 dpi, 48 at 144, 64 at 192; between and
+// beyond, the largest drawn not above 32 pixels at the density, and never below 32.
+TEST(Hand, TheSizeShownAtADensityAndItsFile) {
+  struct Case {
+    double dpi;
+    int size;
+    const char* file;
+  };
+  for (const Case& c :
+       {Case{48, 32, "hand.cur"}, Case{72, 32, "hand.cur"}, Case{96, 32, "hand.cur"},
+        Case{120, 32, "hand.cur"}, Case{144, 48, "hand-48.cur"}, Case{168, 48, "hand-48.cur"},
+        Case{192, 64, "hand-64.cur"}, Case{288, 64, "hand-64.cur"}, Case{480, 64, "hand-64.cur"}}) {
+    const std::size_t k = HandAtDensity(AtDpi(c.dpi));
+    EXPECT_EQ(HandAt(k).size, c.size) << c.dpi << " dpi";
+    EXPECT_EQ(HandFileName(k), c.file) << c.dpi << " dpi";
+  }
+  EXPECT_EQ((std::vector<int>{HandAt(2).hotX, HandAt(2).hotY}), (std::vector<int>{32, 28}));
+  EXPECT_EQ((std::vector<int>{HandAt(1).hotX, HandAt(1).hotY}), (std::vector<int>{24, 21}));
+}
+
 }  // namespace
 }  // namespace drel

@@ -22,6 +22,10 @@ int GameForm::PixelWidth() const {
   return form_->PixelWidth();
 }
 
+const Density& GameForm::LayoutDensity() const {
+  return form_->LayoutDensity();
+}
+
 int GameForm::PixelHeight() const {
   return form_->PixelHeight();
 }

@@ -32,6 +32,8 @@ class GameForm {
   // The window's size in device pixels, at the density it was laid out for.
   int PixelWidth() const;
   int PixelHeight() const;
+  // The density the window is laid out at, as read from the platform once.
+  const Density& LayoutDensity() const;
   void Paint(Canvas& canvas) const;
 
   // The window's mouse, in device pixels from its top-left corner (point) and on the screen

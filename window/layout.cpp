@@ -65,6 +65,27 @@ std::string PictureFileStem(Picture picture, std::size_t dpiIndex) {
   return stem;
 }
 
+std::size_t HandAtDensity(const Density& density) {
+  // 32 pixels at 96 dpi is 480 twips.
+  const double wanted =
+      32.0 * static_cast<double>(kDefaultTwipsPerPixel) / static_cast<double>(density.Y());
+  std::size_t shown = 0;
+  for (std::size_t k = 0; k < kHandSizes.size(); ++k) {
+    if (kHandSizes[k] <= wanted + 1e-6 && kHandSizes[k] > kHandSizes[shown]) shown = k;
+  }
+  return shown;
+}
+
+std::string HandFileName(std::size_t k) {
+  std::string name = "hand";
+  if (kHandSizes[k] != 32) {
+    name.push_back('-');
+    name.append(std::to_string(kHandSizes[k]));
+  }
+  name.append(".cur");
+  return name;
+}
+
 ButtonRecord Command1Record() {
   return {"Command1", kButtonClassId, ButtonProperties("New Game")};
 }

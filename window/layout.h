@@ -177,6 +177,21 @@ constexpr PictureSize SizeOf(Picture picture) {
 inline constexpr auto kPictureDpis = std::to_array<int>({96, 192});
 static_assert(kPictureDpis[0] == 96, "the pictures' own files are the 96-dpi ones");
 
+// The hand cursor's sides in pixels, each drawn by the artwork generator, as desktops size
+// cursors: 32 at 96 dpi, 48 at 144, 64 at 192; its hot spot at (16, 14) of 32, scaled with it.
+inline constexpr auto kHandSizes = std::to_array<int>({32, 48, 64});
+struct HandDesign {
+  int size, hotX, hotY;
+};
+constexpr HandDesign HandAt(std::size_t k) {
+  return {kHandSizes[k], 16 * kHandSizes[k] / 32, 14 * kHandSizes[k] / 32};
+}
+// The hand shown at a density, by its index in kHandSizes: the largest not above 32 pixels at
+// 96 dpi scaled to the density, or the smallest.
+std::size_t HandAtDensity(const Density& density);
+// Its file: "hand.cur" at 32 pixels, "hand-48.cur" at 48.
+std::string HandFileName(std::size_t k);
+
 // The picture's size in pixels at a density: the size it is drawn at, and fills.
 PictureSize PictureSizeAt(Picture picture, const Density& density);
 // The one of kPictureDpis whose drawing is shown at a size, by its index: the drawing of that

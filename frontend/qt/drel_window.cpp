@@ -51,11 +51,17 @@ QPixmap ToPixmap(const IconImage& image) {
   return QPixmap::fromImage(pixels.copy());
 }
 
-QCursor LoadHandCursor() {
-  const auto image = ReadIconResource(":/assets/hand.cur");
+// The hand drawn for the layout's density; on Wayland its pixels are the output's, so the
+// toolkit's logical hot spot is the file's over the scale.
+QCursor LoadHandCursor(const Density& density, qreal scale) {
+  const QString path = ":/assets/" + FromView(HandFileName(HandAtDensity(density)));
+  const auto image = ReadIconResource(path);
   if (!image) return QCursor(Qt::PointingHandCursor);
+  QPixmap pixmap = ToPixmap(*image);
+  pixmap.setDevicePixelRatio(scale);
   // The toolkit ignores a cursor file's hot spot, so it is read from the file and passed on.
-  return QCursor(ToPixmap(*image), image->hotX, image->hotY);
+  return QCursor(pixmap, static_cast<int>(image->hotX / scale),
+                 static_cast<int>(image->hotY / scale));
 }
 
 constexpr std::pair<Qt::MouseButton, MouseButton> kButtons[] = {
@@ -330,7 +336,8 @@ void DrelWindow::StartSystemMove() {
 
 void DrelWindow::SetCursor(Cursor cursor) {
   if (cursor == Cursor::Hand) {
-    if (!hand_) hand_ = LoadHandCursor();  // made when first shown: start-up never waits for it
+    // Made when first shown: start-up never waits for it.
+    if (!hand_) hand_ = LoadHandCursor(form_->LayoutDensity(), scale_);
     setCursor(*hand_);
   } else {
     setCursor(Qt::ArrowCursor);

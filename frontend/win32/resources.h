@@ -5,6 +5,8 @@
 // 16-colour image.
 #define kFileIconId 1
 #define kIconId 3
-#define kHandCursorId 2
+// The hand cursor at each of the layout's sizes (kHandSizes), numbered from here in their order
+// (the build lists them).
+#define kFirstHandCursorId 201
 // The pictures' bitmaps, numbered from here in the order of Picture (the build lists them).
 #define kFirstPictureId 101

@@ -149,9 +149,9 @@ class ThreadHook {
   HHOOK hook_;
 };
 
-// The hand cursor and the window's icon are drawn 32 x 32, and shown so at every density, as
-// the pictures are: loaded by their ids alone, a dpi-aware program would get them stretched to
-// the system's size (48 px at 144 dpi).
+// The window's icon is drawn 32 x 32, and shown so at every density: loaded by its id alone, a
+// dpi-aware program would get it stretched to the system's size (48 px at 144 dpi). The hand is
+// drawn at each size it is shown at, and loaded at its own.
 constexpr int kArtworkSize = 32;
 
 HANDLE LoadAtOwnSize(HINSTANCE instance, int id, UINT type) {
@@ -171,7 +171,6 @@ Win32Window::Win32Window(HINSTANCE instance, RandomValues random)
     : instance_(instance),
       pictures_(instance),
       icon_(static_cast<HICON>(LoadAtOwnSize(instance, kIconId, IMAGE_ICON))),
-      hand_(static_cast<HCURSOR>(LoadAtOwnSize(instance, kHandCursorId, IMAGE_CURSOR))),
       arrow_(LoadCursorA(nullptr, MAKEINTRESOURCEA(32512))),  // IDC_ARROW
       cursor_(arrow_) {
   WNDCLASSEXA windowClass{};
@@ -437,6 +436,13 @@ void Win32Window::StartSystemMove() {
 }
 
 void Win32Window::SetCursor(Cursor cursor) {
+  if (cursor == Cursor::Hand && !hand_) {
+    // The hand drawn for the layout's density, at its own size, when first shown.
+    const std::size_t k = HandAtDensity(form_->LayoutDensity());
+    hand_.reset(static_cast<HCURSOR>(
+        LoadImageA(instance_, MAKEINTRESOURCEA(kFirstHandCursorId + static_cast<int>(k)),
+                   IMAGE_CURSOR, kHandSizes[k], kHandSizes[k], 0)));
+  }
   cursor_ = cursor == Cursor::Hand ? hand_.get() : arrow_;
   ::SetCursor(cursor_);
 }

@@ -631,10 +631,12 @@ std::vector<AtDensity> PictureCases() {
 INSTANTIATE_TEST_SUITE_P(Densities, PicturesAtDensity, ::testing::ValuesIn(PictureCases()),
                          [](const auto& test) { return NameAt(test.param); });
 
-// The hand and the window's icon are pictures too: they keep their own 32 x 32 pixels while the
-// layout scales, the hand's hot spot at (16, 14) on the knob.
-TEST_P(FrontEndAtDensity, TheHandAndTheWindowsIconKeepTheirOwn32Pixels) {
+// The hand is drawn for the density as desktops size cursors, 32 pixels at 96 dpi (and at
+// 120), 48 at 144, 64 at 192, its hot spot at (16, 14) of 32 scaled with it, on the knob; the
+// window's icon keeps its own 32 x 32 pixels.
+TEST_P(FrontEndAtDensity, TheHandIsDrawnForTheDensityAndTheIconKeepsIts32Pixels) {
   const int dpi = GetParam().dpi;
+  const HandDesign expected = HandAt(dpi >= 192 ? 2 : dpi >= 144 ? 1 : 0);
   Game game({.dpi = dpi}, GetParam().launcher);
   const auto [ox, oy] = game.Origin();
   // Over the knob the hand, once the program has set it: at first the server may still show the
@@ -644,10 +646,11 @@ TEST_P(FrontEndAtDensity, TheHandAndTheWindowsIconKeepTheirOwn32Pixels) {
   XSession::PointerShape shown{};
   EXPECT_TRUE(game.session().WaitUntil([&] {
     shown = game.session().CurrentCursor();
-    return IsHand(shown);
+    return IsHand(shown, expected);
   })) << "over the knob a cursor of "
       << shown.width << "x" << shown.height << " with its hot spot at " << shown.xhot << ","
-      << shown.yhot << ", not the hand's 32x32 at 16,14";
+      << shown.yhot << ", not the hand's " << expected.size << "x" << expected.size << " at "
+      << expected.hotX << "," << expected.hotY;
   const auto icon = Icon32(game.session().display(), game.window());
   ASSERT_TRUE(icon) << "no 32-pixel icon";
   EXPECT_EQ(IconPixelsUnlikeTheFile(*icon, ScreenInverting::Ignored), 0)

@@ -77,8 +77,9 @@ inline bool ShowsTheReels(XSession& session, ::Window window, float tpp) {
 }
 
 // The game's own hand cursor, by its size and hot spot.
-inline bool IsHand(const XSession::PointerShape& c) {
-  return c.width == 32 && c.height == 32 && c.xhot == 16 && c.yhot == 14;
+inline bool IsHand(const XSession::PointerShape& c, const HandDesign& hand = HandAt(0)) {
+  return c.width == hand.size && c.height == hand.size && c.xhot == hand.hotX &&
+         c.yhot == hand.hotY;
 }
 
 // How a test starts one of the programs that show the game's window, with scripted reels.

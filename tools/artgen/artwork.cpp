@@ -158,23 +158,50 @@ PictureArt ArtOf(drel::Picture picture) {
 constexpr std::uint8_t kBlack = 0, kMaroon = 1, kOlive = 3, kNavy = 4, kSilver = 7, kGrey = 8,
                        kRed = 9, kYellowIndex = 11, kBlue = 12, kWhite = 15;
 
+// Paints a 16-colour icon on a grid of 32 x 32 cells, each cell `size / 32` pixels across: a
+// fill covers its cells whole; a line, an outline one pixel wide at any size, lies along one
+// side of its cells, the rest of them left as they were.
+enum class Side { Left, Right, Top, Bottom };
 struct IconPainter {
   PalettedIcon icon;
-  IconPainter() {
-    for (auto& row : icon.mask) row.fill(true);  // transparent, colour black
+  explicit IconPainter(int size = 32) : icon(size) {
+    std::fill(icon.mask.begin(), icon.mask.end(), true);  // transparent, colour black
   }
-  void Fill(int left, int top, int right, int bottom, std::uint8_t index) {  // inclusive
-    for (int y = top; y <= bottom; ++y) {
-      for (int x = left; x <= right; ++x) Set(x, y, index);
+  // The first pixel of a cell, and of the one after the last: cell c covers [Edge(c), Edge(c+1)).
+  int Edge(int cell) const { return cell * icon.size / 32; }
+  void Fill(int left, int top, int right, int bottom, std::uint8_t index) {  // inclusive cells
+    Pixels(Edge(left), Edge(top), Edge(right + 1), Edge(bottom + 1), index);
+  }
+  void Set(int x, int y, std::uint8_t index) { Fill(x, y, x, y, index); }
+  void Line(int left, int top, int right, int bottom, Side side, std::uint8_t index) {
+    int x0 = Edge(left), y0 = Edge(top), x1 = Edge(right + 1), y1 = Edge(bottom + 1);
+    switch (side) {
+      case Side::Left:
+        x1 = x0 + 1;
+        break;
+      case Side::Right:
+        x0 = x1 - 1;
+        break;
+      case Side::Top:
+        y1 = y0 + 1;
+        break;
+      case Side::Bottom:
+        y0 = y1 - 1;
+        break;
+    }
+    Pixels(x0, y0, x1, y1, index);
+  }
+  void Pixels(int x0, int y0, int x1, int y1, std::uint8_t index) {  // exclusive ends
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        icon.index[static_cast<std::size_t>(y * icon.size + x)] = index;
+        icon.mask[static_cast<std::size_t>(y * icon.size + x)] = false;
+      }
     }
   }
-  void Set(int x, int y, std::uint8_t index) {
-    icon.index[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = index;
-    icon.mask[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = false;
-  }
   void Fringe(int x, int y, std::uint8_t index) {  // mask set: combined by exclusive or
-    icon.index[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = index;
-    icon.mask[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = true;
+    icon.index[static_cast<std::size_t>(y * icon.size + x)] = index;
+    icon.mask[static_cast<std::size_t>(y * icon.size + x)] = true;
   }
 };
 
@@ -204,35 +231,37 @@ PalettedIcon SlotMachineIcon() {
   return p.icon;
 }
 
-PalettedIcon HandCursor() {
-  IconPainter p;
+// The hand at `size` pixels (32, 48, 64): its shapes scale with the cells, its outlines and the
+// shading between the fingers stay a pixel wide, as a cursor drawn for that size has them.
+PalettedIcon HandCursor(int size) {
+  IconPainter p(size);
   // Four fingers, from row 6; index, middle, ring and little finger.
   const int tops[4] = {7, 6, 7, 9};
   for (int f = 0; f < 4; ++f) {
     const int left = 11 + f * 3;
     p.Fill(left, tops[f], left + 2, 14, kWhite);
-    p.Fill(left, tops[f], left, 13, kGrey);                // each finger outlined on its left
-    p.Fill(left + 2, tops[f] + 1, left + 2, 13, kSilver);  // shade between the fingers
-    p.Set(left + 2, tops[f], kBlack);
+    p.Line(left, tops[f], left, 13, Side::Left, kGrey);  // each finger outlined on its left
+    p.Line(left + 2, tops[f] + 1, left + 2, 13, Side::Right, kSilver);  // between the fingers
+    p.Line(left + 2, tops[f], left + 2, tops[f], Side::Right, kBlack);
   }
   // Palm to row 23, and the thumb to the left.
   p.Fill(11, 14, 22, 23, kWhite);
   p.Fill(7, 14, 10, 17, kWhite);
   p.Fill(8, 18, 10, 19, kWhite);
   // Outline grey on the left, silver and black on the right.
-  for (int y = 14; y <= 17; ++y) p.Set(6, y, kGrey);
-  p.Fill(7, 13, 10, 13, kGrey);
-  for (int y = 18; y <= 19; ++y) p.Set(7, y, kGrey);
-  p.Fill(8, 20, 10, 20, kGrey);
-  for (int y = 20; y <= 23; ++y) p.Set(10, y, kGrey);
-  for (int y = 7; y <= 23; ++y) p.Set(23, y, kBlack);
-  for (int y = 10; y <= 23; ++y) p.Set(22, y, kSilver);
-  p.Fill(11, 23, 22, 23, kSilver);
+  p.Line(6, 14, 6, 17, Side::Right, kGrey);
+  p.Line(7, 13, 10, 13, Side::Bottom, kGrey);
+  p.Line(7, 18, 7, 19, Side::Right, kGrey);
+  p.Line(8, 20, 10, 20, Side::Top, kGrey);
+  p.Line(10, 20, 10, 23, Side::Right, kGrey);
+  p.Line(23, 7, 23, 23, Side::Left, kBlack);
+  p.Line(22, 10, 22, 23, Side::Right, kSilver);
+  p.Line(11, 23, 22, 23, Side::Bottom, kSilver);
   // Cuff: navy with a black seam, a blue stripe near its left end and a black right edge.
   p.Fill(10, 24, 23, 29, kNavy);
-  p.Fill(10, 24, 23, 24, kBlack);
+  p.Line(10, 24, 23, 24, Side::Top, kBlack);
   p.Fill(12, 25, 12, 29, kBlue);
-  p.Fill(23, 25, 23, 29, kBlack);
+  p.Line(23, 25, 23, 29, Side::Right, kBlack);
   return p.icon;
 }
 
@@ -261,7 +290,11 @@ int main(int argc, char** argv) {
   }
   const PalettedIcon icon = SlotMachineIcon();
   WriteIconFile(out + "/drel.ico", icon, 1, 0, 0);
-  WriteIconFile(out + "/hand.cur", HandCursor(), 2, 16, 14);
+  for (std::size_t k = 0; k < drel::kHandSizes.size(); ++k) {
+    const drel::HandDesign hand = drel::HandAt(k);
+    WriteIconFile(out + "/" + drel::HandFileName(k), HandCursor(hand.size), 2, hand.hotX,
+                  hand.hotY);
+  }
   for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
     WritePng(out + "/drel-" + std::to_string(size) + ".png", Rasterise(DesktopIcon(size)));
   }

@@ -22,11 +22,19 @@ struct Image {
   const Color& at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
 };
 
-// A 32 x 32 picture in the standard 16-colour palette with a transparency mask, as icon and
+// A square picture in the standard 16-colour palette with a transparency mask, as icon and
 // cursor files hold it: where mask is set the colour is combined with the screen by exclusive or.
+// Its side is a multiple of 8 (32, 48, 64), so its rows need no padding.
 struct PalettedIcon {
-  std::array<std::array<std::uint8_t, 32>, 32> index{};
-  std::array<std::array<bool, 32>, 32> mask{};
+  int size = 32;
+  std::vector<std::uint8_t> index = std::vector<std::uint8_t>(32 * 32);  // row by row
+  std::vector<bool> mask = std::vector<bool>(32 * 32);
+  explicit PalettedIcon(int side = 32)
+      : size(side),
+        index(static_cast<std::size_t>(side * side)),
+        mask(static_cast<std::size_t>(side * side)) {}
+  std::uint8_t IndexAt(int x, int y) const { return index[static_cast<std::size_t>(y * size + x)]; }
+  bool MaskAt(int x, int y) const { return mask[static_cast<std::size_t>(y * size + x)]; }
 };
 
 extern const std::array<Color, 16> kStandardPalette;

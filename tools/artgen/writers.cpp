@@ -91,24 +91,22 @@ void PutMask(Bytes& out, int size, Transparent transparent) {
   }
 }
 
-// The 32 x 32 image in the standard palette, as icon and cursor files hold it.
+// The image in the standard palette, as icon and cursor files hold it.
 Bytes PalettedImage(const PalettedIcon& icon) {
   Bytes out;
-  constexpr unsigned kXorBytes = 32 * 16;  // 4 bits a pixel, rows already 4-byte aligned
-  constexpr unsigned kAndBytes = 32 * 4;
-  PutBitmapHeader(out, 32, 4, kXorBytes + kAndBytes, 16);
+  const int size = icon.size;
+  const auto xorBytes = static_cast<unsigned>(size * size / 2);  // 4 bits a pixel
+  const auto andBytes = static_cast<unsigned>((size + 31) / 32 * 4 * size);
+  PutBitmapHeader(out, size, 4, xorBytes + andBytes, 16);
   for (const Color& c : kStandardPalette) {
     out.insert(out.end(), {c.b, c.g, c.r, 0});
   }
-  for (int y = 31; y >= 0; --y) {  // bottom-up
-    const auto& row = icon.index[static_cast<std::size_t>(y)];
-    for (std::size_t x = 0; x < 32; x += 2) {
-      out.push_back(static_cast<std::uint8_t>((row[x] << 4) | row[x + 1]));
+  for (int y = size - 1; y >= 0; --y) {  // bottom-up
+    for (int x = 0; x < size; x += 2) {
+      out.push_back(static_cast<std::uint8_t>((icon.IndexAt(x, y) << 4) | icon.IndexAt(x + 1, y)));
     }
   }
-  PutMask(out, 32, [&icon](int x, int y) {
-    return icon.mask[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
-  });
+  PutMask(out, size, [&icon](int x, int y) { return icon.MaskAt(x, y); });
   return out;
 }
 
@@ -286,7 +284,7 @@ void WriteDecodedBitmap(const std::string& jpegPath, const std::string& path) {
 
 void WriteIconFile(const std::string& path, const PalettedIcon& icon, int type, int hotX,
                    int hotY) {
-  WriteBytes(path, IconFile(type, {{32, 4, 16, PalettedImage(icon), hotX, hotY}}));
+  WriteBytes(path, IconFile(type, {{icon.size, 4, 16, PalettedImage(icon), hotX, hotY}}));
 }
 
 void WriteFileIcon(const std::string& path, const PalettedIcon& classic,
