@@ -440,7 +440,7 @@ TEST(AssetGenerator, RemakesTheCommittedFiles) {
   fs::create_directories(dir);
   const std::string command = std::string(DREL_ARTGEN) + " " + dir.string();
   ASSERT_EQ(std::system(command.c_str()), 0);
-  std::vector<std::string> files = {"drel.ico", "drel-file.ico"};
+  std::vector<std::string> files = {"drel.ico", "drel-file.ico", "drel-window.ico"};
   for (std::size_t k = 0; k < drel::kHandSizes.size(); ++k) files.push_back(drel::HandFileName(k));
   for (const std::string& name : files) EXPECT_EQ(Read(dir / name), Read(Asset(name))) << name;
   for (const std::string& picture : PictureNames()) {

@@ -86,6 +86,14 @@ std::string HandFileName(std::size_t k) {
   return name;
 }
 
+std::string WindowIconFileName(std::size_t k) {
+  if (kHandSizes[k] == 32) return "drel.ico";
+  std::string name = "drel-";
+  name.append(std::to_string(kHandSizes[k]));
+  name.append(".png");
+  return name;
+}
+
 ButtonRecord Command1Record() {
   return {"Command1", kButtonClassId, ButtonProperties("New Game")};
 }

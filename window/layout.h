@@ -191,6 +191,10 @@ constexpr HandDesign HandAt(std::size_t k) {
 std::size_t HandAtDensity(const Density& density);
 // Its file: "hand.cur" at 32 pixels, "hand-48.cur" at 48.
 std::string HandFileName(std::size_t k);
+// The window's icon takes the same sizes at the same densities: at 32 pixels its own 16-colour
+// image (drel.ico), at 48 and 64 beside it the desktop drawing of that size, "drel-48.png" (in
+// Drel.exe, drel-window.ico holds those drawings).
+std::string WindowIconFileName(std::size_t k);
 
 // The picture's size in pixels at a density: the size it is drawn at, and fills.
 PictureSize PictureSizeAt(Picture picture, const Density& density);

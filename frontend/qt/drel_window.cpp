@@ -233,6 +233,12 @@ DrelWindow::DrelWindow(RandomValues random)
   if (wayland_ && screen() != nullptr) scale_ = screen()->devicePixelRatio();
   if (transparentOutside_) setAttribute(Qt::WA_TranslucentBackground);
   form_ = std::make_unique<GameForm>(static_cast<FormPlatform&>(*this), std::move(random));
+  // Above 96 dpi the desktop drawing of the density's icon size joins the 32-pixel image.
+  if (const std::size_t k = HandAtDensity(form_->LayoutDensity()); kHandSizes[k] != 32) {
+    QIcon icon = SlotMachineIcon();
+    icon.addPixmap(QPixmap(":/assets/" + FromView(WindowIconFileName(k)), "PNG"));
+    QApplication::setWindowIcon(icon);
+  }
   setFixedSize(ToLogical(form_->PixelWidth()), ToLogical(form_->PixelHeight()));
 }
 

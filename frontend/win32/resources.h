@@ -5,6 +5,8 @@
 // 16-colour image.
 #define kFileIconId 1
 #define kIconId 3
+// The window's icon above 96 dpi: the desktop drawings at 48 and 64 pixels.
+#define kWindowIconId 4
 // The hand cursor at each of the layout's sizes (kHandSizes), numbered from here in their order
 // (the build lists them).
 #define kFirstHandCursorId 201

@@ -190,6 +190,13 @@ Win32Window::Win32Window(HINSTANCE instance, RandomValues random)
   form_ = std::make_unique<GameForm>(static_cast<FormPlatform&>(*this), std::move(random));
   SetWindowPos(window_, nullptr, 0, 0, form_->PixelWidth(), form_->PixelHeight(),
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // Above 96 dpi the drawing of the density's icon size is the window's large icon, its own
+  // 32-pixel image the small one.
+  if (const std::size_t k = HandAtDensity(form_->LayoutDensity()); kHandSizes[k] != 32) {
+    largeIcon_.reset(static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(kWindowIconId),
+                                                   IMAGE_ICON, kHandSizes[k], kHandSizes[k], 0)));
+    SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(largeIcon_.get()));
+  }
 }
 
 Win32Window::~Win32Window() {

@@ -57,6 +57,7 @@ class Win32Window final : private FormPlatform {
   HWND window_ = nullptr;
   Pictures pictures_;
   OwnedIcon icon_;
+  OwnedIcon largeIcon_;  // above 96 dpi, the drawing of the density's size
   OwnedCursor hand_;
   HCURSOR arrow_;
   HCURSOR cursor_;

@@ -633,8 +633,9 @@ INSTANTIATE_TEST_SUITE_P(Densities, PicturesAtDensity, ::testing::ValuesIn(Pictu
 
 // The hand is drawn for the density as desktops size cursors, 32 pixels at 96 dpi (and at
 // 120), 48 at 144, 64 at 192, its hot spot at (16, 14) of 32 scaled with it, on the knob; the
-// window's icon keeps its own 32 x 32 pixels.
-TEST_P(FrontEndAtDensity, TheHandIsDrawnForTheDensityAndTheIconKeepsIts32Pixels) {
+// window's icon keeps its own 32 x 32 pixels and beside them, at 144 and 192 dpi, has the
+// desktop drawing of the hand's size.
+TEST_P(FrontEndAtDensity, TheHandAndTheIconAreDrawnForTheDensity) {
   const int dpi = GetParam().dpi;
   const HandDesign expected = HandAt(dpi >= 192 ? 2 : dpi >= 144 ? 1 : 0);
   Game game({.dpi = dpi}, GetParam().launcher);
@@ -655,6 +656,18 @@ TEST_P(FrontEndAtDensity, TheHandIsDrawnForTheDensityAndTheIconKeepsIts32Pixels)
   ASSERT_TRUE(icon) << "no 32-pixel icon";
   EXPECT_EQ(IconPixelsUnlikeTheFile(*icon, ScreenInverting::Ignored), 0)
       << "icon pixels that differ from drel.ico";
+  if (expected.size == 32) return;
+  std::optional<std::vector<unsigned long>> large;
+  EXPECT_TRUE(game.session().WaitUntil([&] {
+    large = IconOfSize(game.session().display(), game.window(),
+                       static_cast<unsigned long>(expected.size));
+    return large.has_value();
+  })) << "no icon of "
+      << expected.size << " pixels";
+  if (large) {
+    EXPECT_EQ(IconPixelsUnlikeTheDrawing(*large, expected.size), 0)
+        << "icon pixels that differ from drel-" << expected.size << ".png";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Above96dpi, FrontEndAtDensity,

@@ -1,6 +1,7 @@
 // Draws the machine's artwork procedurally and writes every asset: the wood, the knob ball, the
 // shaft rod, the 16-colour slot-machine icon of the window, the desktop icons drawn at each size
-// and as SVG, Drel.exe's file icon (those drawings and the 16-colour one), and the hand cursor.
+// and as SVG, Drel.exe's file icon (those drawings and the 16-colour one), the window's icon at
+// 48 and 64 pixels for Drel.exe, and the hand cursor at each of its sizes.
 //   artgen OUTPUT_DIR
 #include <algorithm>
 #include <cmath>
@@ -302,5 +303,11 @@ int main(int argc, char** argv) {
   std::vector<RgbaImage> fileIcon;
   for (int size : {16, 24, 48, 256}) fileIcon.push_back(Rasterise(DesktopIcon(size)));
   WriteFileIcon(out + "/drel-file.ico", icon, fileIcon);
+  // The window's icon at the sizes above 32 pixels it is shown at, for Drel.exe.
+  std::vector<RgbaImage> windowIcon;
+  for (int size : drel::kHandSizes) {
+    if (size != 32) windowIcon.push_back(Rasterise(DesktopIcon(size)));
+  }
+  WriteTrueColourIcon(out + "/drel-window.ico", windowIcon);
   return 0;
 }

@@ -50,6 +50,8 @@ static_assert(sizeof(Rgba) == 4, "PNG rows are written straight from the pixels"
 // The program file's icon: each true-colour image, and at 32 x 32 the 16-colour one alone.
 void WriteFileIcon(const std::string& path, const PalettedIcon& classic,
                    const std::vector<RgbaImage>& images);
+// An icon file of true-colour images alone.
+void WriteTrueColourIcon(const std::string& path, const std::vector<RgbaImage>& images);
 void WritePng(const std::string& path, const RgbaImage& image);
 void WriteText(const std::string& path, const std::string& text);
 

@@ -307,6 +307,14 @@ void WriteFileIcon(const std::string& path, const PalettedIcon& classic,
   WriteBytes(path, IconFile(1, entries));
 }
 
+void WriteTrueColourIcon(const std::string& path, const std::vector<RgbaImage>& images) {
+  std::vector<IconEntry> entries;
+  for (const RgbaImage& image : images) {
+    entries.push_back({image.width, 32, 0, TrueColourImage(image)});
+  }
+  WriteBytes(path, IconFile(1, entries));
+}
+
 void WritePng(const std::string& path, const RgbaImage& image) {
   WriteBytes(path, EncodePng(image));
 }
