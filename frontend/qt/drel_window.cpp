@@ -408,7 +408,7 @@ void DrelWindow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   // The form paints in device pixels.
   painter.scale(1 / scale_, 1 / scale_);
-  QtCanvas canvas(painter, pictures_);
+  QtCanvas canvas(painter, pictures_, faces_);
   form_->Paint(canvas);
   if (transparentOutside_) {
     const QRect device(0, 0, form_->PixelWidth(), form_->PixelHeight());

@@ -69,6 +69,7 @@ class DrelWindow final : public QWidget, private FormPlatform {
   }
 
   Pictures pictures_;
+  TextFaces faces_;
   std::optional<QCursor> hand_;
   std::unique_ptr<GameForm> form_;
   std::optional<PointerLeaveWatch> leaveWatch_;  // on X11, once the window is shown

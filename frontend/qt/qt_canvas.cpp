@@ -2,9 +2,15 @@
 #include "frontend/qt/qt_canvas.h"
 
 #include <QFont>
+#include <QGlyphRun>
+#include <QList>
+#include <QPointF>
 #include <QResource>
 #include <QString>
+#include <QTextLayout>
+#include <QtGlobal>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -100,6 +106,13 @@ constexpr Face kFaces[] = {
      "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
     {"Arial Black", "Lato", QFont::Black, "/usr/share/fonts/truetype/lato/Lato-Black.ttf"}};
 
+// The face a Windows font name is drawn with; Liberation Sans Bold for a name not listed.
+const Face& FaceFor(const TextFont& font) {
+  const auto* face = std::find_if(std::begin(kFaces), std::end(kFaces),
+                                  [&](const Face& f) { return f.windows == font.face; });
+  return face != std::end(kFaces) ? *face : kFaces[0];
+}
+
 }  // namespace
 
 std::vector<const char*> FaceFiles() {
@@ -109,16 +122,39 @@ std::vector<const char*> FaceFiles() {
 }
 
 QFont MapFont(const TextFont& font, int deviceDpi) {
-  const auto* face = std::find_if(std::begin(kFaces), std::end(kFaces),
-                                  [&](const Face& f) { return f.windows == font.face; });
-  QFont q(face != std::end(kFaces) ? face->debian : "Liberation Sans");
+  const Face& face = FaceFor(font);
+  QFont q(face.debian);
   // The toolkit sizes a font in whole pixels or in points at the device's density; points keep
   // the fraction.
   q.setPointSizeF(font.pixels * 72.0 / deviceDpi);
-  q.setWeight(face != std::end(kFaces) ? face->weight : QFont::Bold);
+  q.setWeight(face.weight);
   q.setStyleStrategy(QFont::PreferMatch);
   return q;
 }
+
+const QRawFont& TextFaces::At(const char* file, qreal pixelSize) {
+  for (const Opened& opened : opened_) {
+    if (opened.file == file && opened.pixelSize == pixelSize) return opened.face;
+  }
+  opened_.push_back({file, pixelSize, QRawFont(QString::fromUtf8(file), pixelSize)});
+  return opened_.back().face;
+}
+
+namespace {
+
+// Whether the toolkit draws glyphs of this em, in pixels, through this painter from their
+// outlines: those too large for its glyph cache, 64 device pixels unless its environment
+// variable says otherwise, as its raster engine reckons them.
+bool DrawnFromOutlines(qreal pixelSize, const QPainter& painter) {
+  static const int cached = [] {
+    const int set = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE");
+    return set != 0 ? set : 64;
+  }();
+  return pixelSize * pixelSize * std::abs(painter.deviceTransform().determinant()) >
+         static_cast<qreal>(cached) * cached;
+}
+
+}  // namespace
 
 void QtCanvas::FillRect(const PixelRect& rect, Rgb color) {
   painter_.fillRect(ToQRect(rect), ToQColor(color));
@@ -128,11 +164,32 @@ void QtCanvas::DrawText(const PixelRect& box, const PixelRect& clip, std::string
                         const TextFont& font, Rgb color, Alignment alignment) {
   painter_.save();
   painter_.setClipRect(ToQRect(clip));
-  painter_.setFont(MapFont(font, painter_.device()->logicalDpiY()));
   painter_.setPen(ToQColor(color));
-  const int flags = Qt::AlignTop | Qt::TextSingleLine |
-                    (alignment == Alignment::Center ? Qt::AlignHCenter : Qt::AlignLeft);
-  painter_.drawText(ToQRect(box), flags, FromView(text));
+  // One line at the box's top, laid out and placed as the painter's own text drawing does, and
+  // drawn with the same glyphs at the same positions; a size drawn from outlines is drawn from a
+  // face of its own (TextFaces).
+  QTextLayout layout(FromView(text), MapFont(font, painter_.device()->logicalDpiY()),
+                     painter_.device());
+  layout.setCacheEnabled(true);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  line.setLineWidth(0x01000000);  // no end: the line takes the whole text
+  line.setPosition(QPointF(0, 0));
+  layout.endLayout();
+  const qreal left = alignment == Alignment::Center
+                         ? box.left + (box.Width() - line.horizontalAdvance()) / 2
+                         : box.left;
+  for (QGlyphRun run : layout.glyphRuns()) {
+    if (DrawnFromOutlines(run.rawFont().pixelSize(), painter_)) {
+      const QRawFont& own = faces_.At(FaceFor(font).file, run.rawFont().pixelSize());
+      // The same file's glyphs, not those of a face the toolkit took for a character this one
+      // lacks, or found elsewhere when the file's own could not be used.
+      if (own.isValid() && own.fontTable("head") == run.rawFont().fontTable("head")) {
+        run.setRawFont(own);
+      }
+    }
+    painter_.drawGlyphRun(QPointF(left, box.top), run);
+  }
   painter_.restore();
 }
 

@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRawFont>
 #include <QString>
 #include <array>
 #include <string_view>
@@ -37,9 +38,30 @@ QFont MapFont(const TextFont& font, int deviceDpi);
 // The files of the faces MapFont draws with: they are all the fonts the window's texts need.
 std::vector<const char*> FaceFiles();
 
+// The faces the window's text too large for the toolkit's glyph cache is drawn from: a file
+// opened anew for each such size, kept for the window's life. The toolkit opens a file once for
+// all its sizes; a glyph it renders at a fraction of a pixel leaves that fraction set on the
+// file's face, and it draws a size too large for its cache from outlines loaded there, moved by
+// whatever fraction the last glyph of another size left: the same text came out a little apart
+// from one frame to another. A face of one such size alone is never left at a fraction.
+class TextFaces {
+ public:
+  // The face in that file at that pixel size; not valid if the file cannot be read.
+  const QRawFont& At(const char* file, qreal pixelSize);
+
+ private:
+  struct Opened {
+    const char* file;
+    qreal pixelSize;
+    QRawFont face;
+  };
+  std::vector<Opened> opened_;
+};
+
 class QtCanvas : public Canvas {
  public:
-  QtCanvas(QPainter& painter, Pictures& pictures) : painter_(painter), pictures_(pictures) {}
+  QtCanvas(QPainter& painter, Pictures& pictures, TextFaces& faces)
+      : painter_(painter), pictures_(pictures), faces_(faces) {}
 
   void FillRect(const PixelRect& rect, Rgb color) override;
   void DrawText(const PixelRect& box, const PixelRect& clip, std::string_view text,
@@ -49,6 +71,7 @@ class QtCanvas : public Canvas {
  private:
   QPainter& painter_;
   Pictures& pictures_;
+  TextFaces& faces_;
 };
 
 }  // namespace drel::qt
