@@ -674,6 +674,37 @@ INSTANTIATE_TEST_SUITE_P(Above96dpi, FrontEndAtDensity,
                          ::testing::ValuesIn(FrontEndsAt({120, 144, 192})),
                          [](const auto& test) { return NameAt(test.param); });
 
+// The same state draws the same pixels however often it is drawn: a new game begun after a
+// question, and again after the top prize's box, shows the start frame exactly.
+class SameStateAtDensity : public ::testing::TestWithParam<AtDensity> {};
+
+TEST_P(SameStateAtDensity, ANewGameShowsTheStartFrameAfterEachKindOfBox) {
+  Game game({.dpi = GetParam().dpi, .digits = "444"}, GetParam().launcher);
+  const auto start = game.Snapshot();
+  const auto newGameShowsTheStart = [&] {
+    game.ClickAt(CentreOf(kNewGame, game.tpp()));
+    game.AnswerWithEnter();
+    std::vector<std::pair<int, int>> changed;
+    EXPECT_TRUE(game.session().WaitUntil([&] {
+      changed = Changed(start, game.Snapshot(), game.Width());
+      return changed.empty();
+    })) << changed.size()
+        << " pixels unlike the start frame"
+        << (changed.empty() ? std::string()
+                            : ", the first at " + std::to_string(changed.front().first) + "," +
+                                  std::to_string(changed.front().second));
+  };
+  ASSERT_NO_FATAL_FAILURE(newGameShowsTheStart());
+  game.ClickAt(CentreOf(kArm, game.tpp()));  // three of a kind
+  game.AnswerWithEnter();
+  ASSERT_TRUE(game.session().WaitUntil([&] { return game.Snapshot() != start; }));
+  newGameShowsTheStart();
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, SameStateAtDensity,
+                         ::testing::ValuesIn(FrontEndsAt({96, 120, 144, 192})),
+                         [](const auto& test) { return NameAt(test.param); });
+
 // The window manager's close command, given as players give it: Alt+F4 on the window that holds
 // the keyboard, or the close of a taskbar or pager, which asks the manager for it.
 enum class ManagersClose { AltF4, FromATaskbar };
