@@ -7,7 +7,11 @@
 # The settings given are made after the caller's are gone (a Wine test's prefix, say). With --bus,
 # also a session bus of its own: the accessibility bus puts its socket in the runtime directory,
 # so tests running side by side never share one, and settings stay in memory.
+# Nothing of the test outlives it, however it ends (done, failed, timed out, interrupted): every
+# process it started is ended when it ends (scripts/process_keeper.py), and its temporary files go
+# in a folder of its own (TMPDIR), removed with the runtime directory.
 set -u
+keeper=$(cd "$(dirname "$0")/../scripts" && pwd)/process_keeper.py
 bus=false
 if [ "${1:-}" = --bus ]; then
   bus=true
@@ -22,14 +26,14 @@ for name in $(compgen -e); do
   esac
 done
 runtime=$(mktemp -d) || exit 1
-trap 'rm -rf "$runtime"' EXIT
-export XDG_RUNTIME_DIR=$runtime
+mkdir "$runtime/tmp" || exit 1
+export XDG_RUNTIME_DIR=$runtime TMPDIR=$runtime/tmp
 while [[ ${1:-} == [A-Za-z_]*=* ]]; do
   export "${1?}"
   shift
 done
 if $bus; then
-  GSETTINGS_BACKEND=memory dbus-run-session -- "$@"
+  exec python3 "$keeper" --remove "$runtime" -- env GSETTINGS_BACKEND=memory dbus-run-session -- "$@"
 else
-  "$@"
+  exec python3 "$keeper" --remove "$runtime" -- "$@"
 fi
