@@ -4,17 +4,18 @@
 #  - the release build, with the real window under Xvfb and Drel.exe under Wine;
 #  - the same Linux tests under the address and undefined-behaviour sanitizers (Drel.exe's, the
 #    same program, once only);
-#  - beside all that, a fresh Debian 12 root where the play command and this command's set-up
-#    must work as on a new machine (tests/fresh_machine). That needs root: without it, and with
-#    DREL_FRESH_MACHINE=skip (for this command run inside such a root), it is left out with a
-#    notice, but never in CI (CI set, as .ci/run sets it), where it fails instead.
+#  - after all that, a fresh Debian 12 root where the play command, this command's set-up and this
+#    command itself must work as on a new machine (tests/fresh_machine). That needs root: without
+#    it, and with DREL_FRESH_MACHINE=skip (for this command run inside such a root), it is left out
+#    with a notice, but never in CI (CI set, as .ci/run sets it), where it fails instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
 jobs=$(nproc)
+start=$SECONDS
+took() { echo "   ($((SECONDS - start)) s since the start)"; }
 windows=$PWD/build/windows
 
-fresh=""
 in_ci=false
 [ -n "${CI:-}" ] && [ "${CI:-}" != false ] && in_ci=true
 not_fresh=""
@@ -36,38 +37,27 @@ for dir in "$PWD" "${TMPDIR:-/tmp}"; do
   fi
 done
 
-if [ -n "$not_fresh" ]; then
-  echo "== fresh machine: not checked ($not_fresh)"
-else
-  mkdir -p build
-  fresh_log=$PWD/build/fresh-machine.log
-  # Its own process group, so that an early failure here ends it, and it unmounts what it mounted.
-  setsid tests/fresh_machine/check_fresh_machine.sh "$PWD" > "$fresh_log" 2>&1 &
-  fresh=$!
-  trap 'kill -TERM -- -$fresh 2>/dev/null; wait $fresh 2>/dev/null' EXIT
-fi
-
 echo "== windows"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
-ctest --preset windows -j "$jobs"
+ctest --preset windows -j "$jobs" --output-on-failure
+took
 
 for preset in default sanitize; do
   echo "== $preset"
   cmake --preset "$preset" -DDREL_WINDOWS_BUILD="$windows" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
-  ctest --preset "$preset" -j "$jobs"
-done
-# The Wine servers of the tests' own prefixes, and only theirs, need not linger.
-for prefix in build/*/wineprefix*; do
-  [ -f "$prefix/system.reg" ] && WINEPREFIX=$PWD/$prefix wineserver -k 2>/dev/null || true
+  ctest --preset "$preset" -j "$jobs" --output-on-failure
+  took
 done
 
-if [ -n "$fresh" ]; then
-  echo "== fresh machine"
-  status=0
-  wait "$fresh" || status=$?
-  trap - EXIT
-  cat "$fresh_log"
-  exit "$status"
+# After the suite, not beside it: its own run of the suite would take half the cores from the
+# window tests, whose timing a loaded machine upsets.
+if [ -n "$not_fresh" ]; then
+  echo "== fresh machine: not checked ($not_fresh)"
+else
+  echo "== fresh machine (its log: build/fresh-machine.log, its steps' logs: build/fresh-machine/)"
+  mkdir -p build
+  tests/fresh_machine/check_fresh_machine.sh "$PWD" 2>&1 | tee build/fresh-machine.log
+  took
 fi
