@@ -8,9 +8,15 @@
 #    command itself must work as on a new machine (tests/fresh_machine). That needs root: without
 #    it, and with DREL_FRESH_MACHINE=skip (for this command run inside such a root), it is left out
 #    with a notice, but never in CI (CI set, as .ci/run sets it), where it fails instead.
+# Nothing of a run outlives it, however it ends: every process it started is ended with it, and
+# the tests' temporary files are in a folder of the run's own, removed with it
+# (scripts/process_keeper.py).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh test
+if [ -z "${DREL_TEST_RUN:-}" ]; then
+  scripts/deps.sh test
+  DREL_TEST_RUN=$$ exec python3 scripts/process_keeper.py --temp -- "$0" "$@"
+fi
 jobs=$(nproc)
 start=$SECONDS
 took() { echo "   ($((SECONDS - start)) s since the start)"; }

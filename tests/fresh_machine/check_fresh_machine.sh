@@ -61,11 +61,34 @@ unmount_all() {
     umount -l "$m" || true
   done
 }
+# The processes running inside the root, whoever started them and whatever group or session they
+# put themselves in.
+in_root_processes() {
+  local p real
+  real=$(readlink -f "$root")
+  for p in /proc/[0-9]*; do
+    [ "$(readlink "$p/root" 2>/dev/null)" = "$real" ] && echo "${p#/proc/}"
+  done
+  return 0
+}
+# Ends them all, SIGTERM then, after 5 s, SIGKILL, and waits till none is left: a root is removed
+# only once nothing runs in it.
+end_root_processes() {
+  local signal=TERM pids
+  local end=$((SECONDS + 5))
+  while pids=$(in_root_processes) && [ -n "$pids" ]; do
+    [ $SECONDS -lt "$end" ] || signal=KILL
+    # shellcheck disable=SC2086
+    kill -s "$signal" $pids 2>/dev/null || true
+    sleep 0.1
+  done
+}
 game=""
 x_server=""
 cleanup() {
   [ -n "$game" ] && kill -- -"$game" 2>/dev/null
   [ -n "$x_server" ] && kill "$x_server" 2>/dev/null
+  [ -d "$root" ] && end_root_processes
   unmount_all
   [ -n "$(findmnt -rn -o TARGET | grep -F "$root/")" ] || rm -rf --one-file-system "$root"
 }
