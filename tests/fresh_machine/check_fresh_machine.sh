@@ -102,6 +102,21 @@ as_user() { chroot --userspec=$user:$user "$root" env -i PATH=/usr/local/bin:/us
   HOME=$home USER=$user LANG=C.UTF-8 "$@"; }
 # The last lines of a log, when a step fails.
 show() { echo "---- the end of $1:" >&2; tail -n 40 "$1" >&2; }
+# Each failed test's own output, from the logs of the test runs in the root's clone.
+show_failed_tests() {
+  local log
+  for log in "$root$home"/drel/build/*/Testing/Temporary/LastTest.log; do
+    [ -f "$log" ] || continue
+    awk -v from="${log#"$root"}" '
+      / Testing: / && !block { block = 1; text = ""; failed = 1 }
+      block { text = text $0 "\n" }
+      block && /^Test Passed\.$/ { failed = 0 }
+      block && /" end time: / {
+        block = 0
+        if (failed) printf "---- a failed test, from %s:\n%s", from, text
+      }' "$log" >&2
+  done
+}
 
 mirror=$(mirror | head -n 1)
 [ -n "$mirror" ] || fail "no Debian mirror for bookworm in /etc/apt/sources.list{,.d/*.sources}"
@@ -254,6 +269,6 @@ echo "   both configured"
 
 step "the test command passes from a desktop terminal (DISPLAY=$DISPLAY)"
 as_user env DISPLAY="$DISPLAY" DREL_FRESH_MACHINE=skip bash -c 'cd ~/drel && scripts/test.sh' \
-  > "$work/test.log" 2>&1 || { show "$work/test.log"; fail "scripts/test.sh failed"; }
+  > "$work/test.log" 2>&1 || { show_failed_tests; show "$work/test.log"; fail "scripts/test.sh failed"; }
 grep -E '^(100% tests passed|[0-9]+% tests passed)' "$work/test.log" | sed 's/^/   /'
 echo "fresh machine: ok"
