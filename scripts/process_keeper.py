@@ -7,7 +7,9 @@ Every process the command starts stays below this one, however it detaches (its 
 group, a session of its own, a daemon's double fork): this is their subreaper, so the orphans
 come back to it rather than to init. When the command has ended, and at once when this gets
 SIGTERM, SIGINT or SIGHUP (which it passes on to the command), whatever still runs below gets
-SIGTERM, a few seconds to end, then SIGKILL.
+SIGTERM, a few seconds to end, then SIGKILL. The folders to remove go even when this is killed
+outright (as ctest kills a test past its time, with all below it): a process of their own, outside
+the command's tree, removes them once this has ended, however.
 
 --remove DIR   removes DIR afterwards, once nothing below runs any more;
 --temp         runs the command with TMPDIR a folder of its own (drel-run-*, in TMPDIR),
@@ -70,6 +72,31 @@ def describe(pid):
     return f"{pid} {command}"
 
 
+def remove_when_ended(folders):
+    """Removes the folders once this process has ended, by a process of their own, in a session of
+    its own and out of this one's tree (forked before this is a subreaper): it waits for the end
+    of a pipe that only this process holds open."""
+    read_end, write_end = os.pipe()  # neither passed on to the command
+    first = os.fork()
+    if first == 0:
+        os.close(write_end)
+        if os.fork() != 0:
+            os._exit(0)
+        os.setsid()
+        quiet = os.open(os.devnull, os.O_RDWR)
+        for fd in (0, 1, 2):
+            os.dup2(quiet, fd)
+        for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            signal.signal(number, signal.SIG_IGN)
+        while os.read(read_end, 1):
+            pass
+        for folder in folders:
+            shutil.rmtree(folder, ignore_errors=True)
+        os._exit(0)
+    os.close(read_end)
+    os.waitpid(first, 0)
+
+
 def main():
     parser = argparse.ArgumentParser(add_help=True)
     parser.add_argument("--remove")
@@ -82,12 +109,14 @@ def main():
     if not command:
         parser.error("no command")
 
-    if ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) != 0:
-        sys.exit(f"process_keeper: cannot become the subreaper: {os.strerror(ctypes.get_errno())}")
     folders = [args.remove] if args.remove else []
     if args.temp:
         folders.append(tempfile.mkdtemp(prefix="drel-run-"))
         os.environ["TMPDIR"] = folders[-1]
+    if folders:
+        remove_when_ended(folders)
+    if ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) != 0:
+        sys.exit(f"process_keeper: cannot become the subreaper: {os.strerror(ctypes.get_errno())}")
 
     stopping = []
 
