@@ -49,8 +49,19 @@ def children():
     return table
 
 
+def running(pid, state):
+    """Not ended: a zombie whose main thread alone has ended runs on in its other threads (and
+    holds the files it had open, the test's output among them)."""
+    if state != "Z":
+        return True
+    try:
+        return len(os.listdir(f"/proc/{pid}/task")) > 1
+    except OSError:
+        return False
+
+
 def below():
-    """The processes below this one, zombies left out."""
+    """The processes below this one that still run."""
     table = children()
     found, todo = [], [os.getpid()]
     while todo:
@@ -58,7 +69,7 @@ def below():
         for pid, (ppid, state) in table.items():
             if ppid == parent:
                 todo.append(pid)
-                if state != "Z":
+                if running(pid, state):
                     found.append(pid)
     return found
 
