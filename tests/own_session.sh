@@ -9,7 +9,7 @@
 # so tests running side by side never share one, and settings stay in memory.
 # Nothing of the test outlives it, however it ends (done, failed, timed out, interrupted): every
 # process it started is ended when it ends (scripts/process_keeper.py), and its temporary files go
-# in a folder of its own (TMPDIR), removed with the runtime directory.
+# in its runtime directory (TMPDIR), removed with it.
 set -u
 keeper=$(cd "$(dirname "$0")/../scripts" && pwd)/process_keeper.py
 bus=false
@@ -25,9 +25,10 @@ for name in $(compgen -e); do
       unset "$name" ;;
   esac
 done
-runtime=$(mktemp -d) || exit 1
-mkdir "$runtime/tmp" || exit 1
-export XDG_RUNTIME_DIR=$runtime TMPDIR=$runtime/tmp
+# One folder for both, of a short name: a test's sockets go in folders below it, and a socket's
+# path has at most 107 bytes.
+runtime=$(mktemp -d -t drel.XXXXXX) || exit 1
+export XDG_RUNTIME_DIR=$runtime TMPDIR=$runtime
 while [[ ${1:-} == [A-Za-z_]*=* ]]; do
   export "${1?}"
   shift

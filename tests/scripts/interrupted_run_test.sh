@@ -11,18 +11,18 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 tests_dir=$1
 keeper=$here/../../scripts/process_keeper.py
-work=$(mktemp -d)
+work=$(mktemp -d -t drel.XXXXXX)  # short: KWin's socket goes in folders below it
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-mkdir "$work/tmp" "$work/run"
+mkdir "$work/t" "$work/run"
 # A test directory of its own, so that the results of this run go there, not into the build's.
 echo "include(\"$tests_dir/CTestTestfile.cmake\")" > "$work/run/CTestTestfile.cmake"
 subset='^(Client/OnKWinWayland\.DraggingTheWoodMovesTheWindowByThePointersMotion/Wayland |GameWindow\.HandCursorOverTheKnobArrowElsewhere$)'
 [ "$(ctest --test-dir "$work/run" -N -R "$subset" | grep -c 'Test *#')" -eq 2 ] ||
   fail "the two tests of the run are not in $tests_dir"
 
-TMPDIR=$work/tmp python3 "$keeper" --wait 30 --list "$work/left" -- \
+TMPDIR=$work/t python3 "$keeper" --wait 30 --list "$work/left" -- \
   sh -c 'echo $$ > "$0"; exec setsid ctest --test-dir "$1" -R "$2" -j 2 --output-on-failure' \
   "$work/ctest.pid" "$work/run" "$subset" > "$work/ctest.log" 2>&1 &
 keeper_pid=$!
@@ -31,7 +31,7 @@ in_run() { [ -s "$work/ctest.pid" ] && pgrep -s "$(cat "$work/ctest.pid")" -x "$
 underway=false
 for _ in $(seq 1200); do
   if in_run drel_scripted && in_run kwin_wayland &&
-    [ -n "$(find "$work/tmp" -name 'drel-test-*' -print -quit)" ]; then
+    [ -n "$(find "$work/t" -name 'drel-test-*' -print -quit)" ]; then
     underway=true
     break
   fi
@@ -49,6 +49,6 @@ if [ -s "$work/left" ]; then
   cat "$work/ctest.log" >&2
   fail "processes of the interrupted run still running 30 s after it: $(cat "$work/left")"
 fi
-left=$(find "$work/tmp" -mindepth 1 -maxdepth 3)
+left=$(find "$work/t" -mindepth 1 -maxdepth 3)
 [ -z "$left" ] || fail "left in the run's TMPDIR: $left"
 echo "nothing left"
