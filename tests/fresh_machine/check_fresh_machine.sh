@@ -102,7 +102,8 @@ as_user() { chroot --userspec=$user:$user "$root" env -i PATH=/usr/local/bin:/us
   HOME=$home USER=$user LANG=C.UTF-8 "$@"; }
 # The last lines of a log, when a step fails.
 show() { echo "---- the end of $1:" >&2; tail -n 40 "$1" >&2; }
-# Each failed test's own output, from the logs of the test runs in the root's clone.
+# Each failed test's own output, from the logs of the test runs in the root's clone (a test that
+# passed, or was skipped, says so there).
 show_failed_tests() {
   local log
   for log in "$root$home"/drel/build/*/Testing/Temporary/LastTest.log; do
@@ -110,7 +111,7 @@ show_failed_tests() {
     awk -v from="${log#"$root"}" '
       / Testing: / && !block { block = 1; text = ""; failed = 1 }
       block { text = text $0 "\n" }
-      block && /^Test Passed\.$/ { failed = 0 }
+      block && /^(Test Passed\.|Test Pass Reason:)/ { failed = 0 }
       block && /" end time: / {
         block = 0
         if (failed) printf "---- a failed test, from %s:\n%s", from, text
