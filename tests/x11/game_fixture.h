@@ -145,7 +145,8 @@ class Game {
   Game(const std::vector<std::string>& argv, const std::vector<std::string>& settings, int dpi,
        bool windowManager, const std::vector<std::string>& desktop = {},
        const std::function<void(XSession&)>& beforeGame = {})
-      : session_(ScreenFor(dpi).first, ScreenFor(dpi).second) {
+      : session_(ScreenFor(dpi).first, ScreenFor(dpi).second),
+        underWine_(!argv.empty() && argv.front() == "wine") {
     if (dpi != 96) session_.SetXftDpi(dpi);
     session_.SetRootColor(kRootColor);
     if (!desktop.empty()) {
@@ -252,13 +253,18 @@ class Game {
   }
   // A box that takes keys: something is painted in it, and it holds the input focus, or the
   // focus follows the pointer (Wine's way without a window manager), which rests on the game's
-  // window, and the program hands the keys to its modal box.
+  // window, and the program hands the keys to its modal box. Wine hands it every key that
+  // reaches one of the program's windows, since the Windows focus decides there, so under Wine
+  // the focus may also stay on the game's window: without a manager Wine sets it on the box as
+  // it activates it, and when that comes before the box's map the X server refuses it (BadMatch)
+  // and nothing tries again.
   std::optional<XSession::TopLevel> WaitForBoxReady(std::chrono::milliseconds timeout = 30s) {
     const auto box = WaitForBox(timeout);
     if (!box) return std::nullopt;
     const bool ready = session_.WaitUntil(
         [&] {
-          if (!session_.HasInputFocus(box->window) && !session_.FocusFollowsPointer()) {
+          if (!session_.HasInputFocus(box->window) && !session_.FocusFollowsPointer() &&
+              !(underWine_ && session_.HasInputFocus(window_.window))) {
             return false;
           }
           // Where it is now: a manager may place the box after it was first seen.
@@ -302,6 +308,7 @@ class Game {
   }
 
   XSession session_;
+  bool underWine_;  // the program is a Windows one, run by Wine
   std::optional<Process> process_;
   XSession::TopLevel window_{};
   float tpp_ = 15;
