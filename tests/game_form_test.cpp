@@ -44,7 +44,10 @@ struct GameFormTest : ::testing::Test {
     game.Start();
     platform.calls.clear();
   }
-  bool Press(MouseButton b, MousePoint p) { return game.MouseDown(b, 0, p, OnScreen(p), kCorner); }
+  // A press with only its own button held, unless others are named.
+  bool Press(MouseButton b, MousePoint p, int held = 0) {
+    return game.MouseDown(b, 0, p, OnScreen(p), kCorner, held | ButtonFlag(b));
+  }
   WindowMove::Outcome Release(MouseButton b, MousePoint p) {
     return game.MouseUp(b, 0, p, OnScreen(p));
   }
@@ -87,7 +90,7 @@ TEST_F(GameFormTest, AnotherButtonsClickDuringTheMoveReachesNoButton) {
   ASSERT_TRUE(Press(R, kWood));  // a right drag moves the window as well
   ASSERT_EQ(game.Move().mover(), WindowMove::Mover::Own);
   platform.answers = {mb::kIdNo};
-  EXPECT_FALSE(Press(L, kNewGame));
+  EXPECT_FALSE(Press(L, kNewGame, ButtonFlag(R)));
   EXPECT_FALSE(Release(L, kNewGame).toForm);
   EXPECT_FALSE(Asked("Are you sure you want a new game?"));
   // Once the move's own button is up, the same click asks.
@@ -172,6 +175,41 @@ TEST(BoxCornerClearOf, BelowWhereThereIsRoomElseAboveElseAsMuchAsTheScreenShows)
     EXPECT_EQ(corner.y, c.corner.y) << c.where;
   }
 }
+
+// A release another program's grab took never reaches the window: the buttons held with the
+// next press, or the next motion, show the press is over, and a click on the knob spins.
+struct LostRelease {
+  const char* name;
+  MouseButton button;
+  MousePoint at;
+  bool motionBefore;  // the pointer moves to the knob before its click; without, it jumps there
+};
+
+void PrintTo(const LostRelease& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class AReleaseNeverHeard : public GameFormTest,
+                           public ::testing::WithParamInterface<LostRelease> {};
+
+TEST_P(AReleaseNeverHeard, EndsThePressAndTheKnobsClickSpins) {
+  const LostRelease& c = GetParam();
+  Press(c.button, c.at);  // its release goes elsewhere
+  if (c.motionBefore) Motion(kKnob, 0);
+  platform.randoms = {0.0f, 0.5f, 0.9f};
+  ASSERT_TRUE(Press(L, kKnob)) << "the window's move took the press";
+  Release(L, kKnob);
+  EXPECT_FALSE(platform.changed.empty()) << "the knob's click spun no reel";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, AReleaseNeverHeard,
+    ::testing::Values(LostRelease{"LeftOnNewGame", L, kNewGame, false},
+                      LostRelease{"MiddleOnNewGame", MouseButton::Middle, kNewGame, false},
+                      LostRelease{"MiddleOnNewGameThenMotion", MouseButton::Middle, kNewGame, true},
+                      LostRelease{"RightOnTheWood", R, kWood, false},
+                      LostRelease{"RightOnTheWoodThenMotion", R, kWood, true}),
+    [](const ::testing::TestParamInfo<LostRelease>& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace drel

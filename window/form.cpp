@@ -283,9 +283,14 @@ MousePoint ShapedForm::ToButton(std::size_t number, MousePoint point) const {
 
 void ShapedForm::MouseDown(MouseButton button, int shiftState, MousePoint point) {
   if (capturedButton_ != 0) {
-    // A further press while a button holds the mouse goes to that button.
-    CapturingButton().MouseDown(button, shiftState, ToButton(capturedButton_, point), density_);
-    return;
+    if ((CapturingButton().HeldButtons() & static_cast<int>(button)) == 0) {
+      // A further press while a button holds the mouse goes to that button.
+      CapturingButton().MouseDown(button, shiftState, ToButton(capturedButton_, point), density_);
+      return;
+    }
+    // A second press of a button it holds: that button's release never reached the window (a
+    // grab of another program's took it), so the press it held is over and this one is new.
+    MouseCaptureLost();
   }
   // A second left press means the release of the first never reached the window.
   if (button == MouseButton::Left) armPressed_ = false;
@@ -324,6 +329,12 @@ void ShapedForm::MouseUp(MouseButton button, int shiftState, MousePoint point) {
 
 void ShapedForm::MouseMove(MousePoint point) {
   ShowCursor(HitTest(point) == kLblArm ? Cursor::Hand : Cursor::Arrow);
+}
+
+void ShapedForm::ButtonsHeld(int heldButtons) {
+  if (capturedButton_ != 0 && (CapturingButton().HeldButtons() & heldButtons) == 0) {
+    MouseCaptureLost();
+  }
 }
 
 void ShapedForm::MouseCaptureLost() {

@@ -45,6 +45,10 @@ class ShapedForm : private RuleOperations {
   // The platform took the mouse away (a modal box, a grab, the focus): every press in progress
   // ends, so no later press goes to a control that missed its release.
   void MouseCaptureLost();
+  // The mouse buttons held now (as MouseButton bits), as a press or motion tells them: a press a
+  // button holds ends, clicking nothing, once every button it holds is up, since their releases
+  // went elsewhere (another program's grab took them).
+  void ButtonsHeld(int heldButtons);
 
   // A key pressed while the window has the keyboard; repeated for a held key's repeats. Tab and
   // Shift+Tab move the focus, Space and Enter run what a click on the focused control runs, the

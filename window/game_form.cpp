@@ -35,8 +35,10 @@ void GameForm::Paint(Canvas& canvas) const {
 }
 
 bool GameForm::MouseDown(MouseButton button, int shiftState, MousePoint point, MousePoint screen,
-                         MousePoint windowOrigin) {
+                         MousePoint windowOrigin, int heldButtons) {
+  move_.ButtonsHeld(heldButtons);
   if (!move_.Press(button, screen, windowOrigin)) return false;
+  form_->ButtonsHeld(heldButtons);
   form_->MouseDown(button, shiftState, point);
   return true;
 }
@@ -50,7 +52,10 @@ WindowMove::Outcome GameForm::MouseUp(MouseButton button, int shiftState, MouseP
 
 WindowMove::Outcome GameForm::MouseMove(MousePoint point, MousePoint screen, int heldButtons) {
   const WindowMove::Outcome outcome = move_.Motion(screen, heldButtons);
-  if (outcome.toForm) form_->MouseMove(point);
+  if (outcome.toForm) {
+    form_->ButtonsHeld(heldButtons);
+    form_->MouseMove(point);
+  }
   return outcome;
 }
 

@@ -38,10 +38,12 @@ class GameForm {
 
   // The window's mouse, in device pixels from its top-left corner (point) and on the screen
   // (screen). The window's move has its say on each first; the form sees the rest.
-  // A press, with the window's top-left corner on the screen. False when the move in progress
-  // took it (another button while the window follows the pointer): the form never saw it.
+  // A press, with the window's top-left corner on the screen and the buttons held with it
+  // (ButtonFlag), the pressed one too. False when the move in progress took it (another button
+  // while the window follows the pointer): the form never saw it. A button the window holds
+  // that is up now let go unheard: its press, or its move, is over.
   bool MouseDown(MouseButton button, int shiftState, MousePoint point, MousePoint screen,
-                 MousePoint windowOrigin);
+                 MousePoint windowOrigin, int heldButtons);
   // A release, and motion with the buttons held (ButtonFlag): what the front end does besides,
   // where the window goes.
   WindowMove::Outcome MouseUp(MouseButton button, int shiftState, MousePoint point,

@@ -20,6 +20,10 @@ WindowMove::Mover WindowMove::Begin(bool systemMoveOffered, bool leftButtonDown)
   return mover_;
 }
 
+void WindowMove::ButtonsHeld(int heldButtons) {
+  if (mover_ == Mover::Own && (heldButtons & ButtonFlag(button_)) == 0) mover_ = Mover::None;
+}
+
 WindowMove::Outcome WindowMove::Motion(MousePoint screen, int heldButtons) {
   if (mover_ != Mover::Own) return {};
   if ((heldButtons & ButtonFlag(button_)) == 0) {

@@ -45,6 +45,10 @@ class WindowMove {
   // would follow the pointer with no button held. Every other press is followed here.
   Mover Begin(bool systemMoveOffered, bool leftButtonDown);
 
+  // The buttons held with a press (ButtonFlag), the pressed one too: the own move whose button is
+  // up is over, its release gone elsewhere, as at a motion.
+  void ButtonsHeld(int heldButtons);
+
   // Pointer motion at this screen point, with the buttons held (ButtonFlag).
   Outcome Motion(MousePoint screen, int heldButtons);
 

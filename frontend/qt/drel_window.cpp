@@ -441,7 +441,7 @@ void DrelWindow::MousePress(const QMouseEvent& event) {
   const auto button = ToMouseButton(event.button());
   if (!button) return;
   form_->MouseDown(*button, ToShift(event.modifiers()), ToPoint(event, scale_), ToScreen(event),
-                   ToMousePoint(pos()));
+                   ToMousePoint(pos()), HeldButtons(event.buttons()));
 }
 
 void DrelWindow::MouseRelease(const QMouseEvent& event) {

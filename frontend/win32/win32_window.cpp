@@ -344,7 +344,7 @@ void Win32Window::MouseDown(MouseButton button, WPARAM w, LPARAM l) {
   // before the form sees the press, which may hand the mouse to the system's move.
   if (GetCapture() != window_) SetCapture(window_);
   form_->MouseDown(button, ShiftState(w), PointOf(l), MessageScreenPosition(),
-                   {frame.left, frame.top});
+                   {frame.left, frame.top}, HeldButtons(w));
 }
 
 void Win32Window::MouseUp(MouseButton button, WPARAM w, LPARAM l) {
