@@ -435,7 +435,15 @@ void Win32Window::TextChanged(Display display, std::string_view) {
 void Win32Window::StartSystemMove() {
   // The system always offers its move.
   WindowMove& move = form_->Move();
-  if (move.Begin(true, GetAsyncKeyState(VK_LBUTTON) < 0) != WindowMove::Mover::System) return;
+  // The button's state as the input read so far leaves it: a quick click's release may wait
+  // unread (under Wine in the X server's queue, read only as messages are looked for), and a
+  // system's move begun after it would follow the pointer with no button held, under a window
+  // manager until the next click. Looking for the release reads it into the queue.
+  MSG release;
+  const bool released =
+      PeekMessageA(&release, window_, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE) != 0;
+  const bool leftDown = !released && GetAsyncKeyState(VK_LBUTTON) < 0;
+  if (move.Begin(true, leftDown) != WindowMove::Mover::System) return;
   // It runs inside SendMessage and returns when the button is released.
   ReleaseCapture();
   SendMessageA(window_, WM_NCLBUTTONDOWN, HTCAPTION, 0);
