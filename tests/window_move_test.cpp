@@ -233,5 +233,31 @@ INSTANTIATE_TEST_SUITE_P(
               Release(L, At(5, 6), PlaceAtAndCancelSystemMove(Moved(5, 6)), Mover::None)}}),
     [](const auto& test) { return std::string(test.param.name); });
 
+// When the system's move takes the pointer, the front end tells whether the move's button is
+// still held: a move the system begins after that button's release is to be ended, once, where
+// a press of another button came between (the release that reached the window was no longer
+// the move's); one that takes the pointer with the button held is not, nor one whose release
+// reached the window as the move's, which ended it then.
+TEST(WindowMoveTakesThePointer, LateOnlyAfterItsButtonsRelease) {
+  struct Taking {
+    const char* name;
+    bool otherPressBetween, releasedFirst, endIt;
+  };
+  for (const Taking c :
+       {Taking{"with the button held", false, false, false},
+        Taking{"after its release, which ended it", false, true, false},
+        Taking{"after another button's press and its release", true, true, true}}) {
+    SCOPED_TRACE(c.name);
+    WindowMove move;
+    ASSERT_TRUE(move.Press(L, kPress, kOrigin));
+    ASSERT_EQ(move.Begin(true, true), Mover::System);
+    if (c.otherPressBetween) move.Press(R, At(1, 1), kOrigin);
+    if (c.releasedFirst) move.Release(L, At(2, 2));
+    if (c.otherPressBetween) move.Release(R, At(2, 2));
+    EXPECT_EQ(move.PointerLeft(!c.releasedFirst), c.endIt);
+    EXPECT_FALSE(move.PointerLeft(false)) << "a second time";
+  }
+}
+
 }  // namespace
 }  // namespace drel

@@ -17,6 +17,7 @@ bool WindowMove::Press(MouseButton button, MousePoint screen, MousePoint windowO
 WindowMove::Mover WindowMove::Begin(bool systemMoveOffered, bool leftButtonDown) {
   const bool system = button_ == MouseButton::Left && systemMoveOffered && leftButtonDown;
   mover_ = system ? Mover::System : Mover::Own;
+  if (system) systemAsked_ = true;
   return mover_;
 }
 
@@ -40,6 +41,7 @@ WindowMove::Outcome WindowMove::Release(MouseButton button, MousePoint screen) {
   mover_ = Mover::None;
   if (system && systemHasPointer_) return {false, std::nullopt, false};
   // A release the system's move let through came before it took the pointer.
+  if (system) systemAsked_ = false;  // the front end cancels it
   return {false, Follow(screen), system};
 }
 
@@ -49,10 +51,14 @@ void WindowMove::Cancel() {
 
 void WindowMove::SystemMoveEnded() {
   if (mover_ == Mover::System) mover_ = Mover::None;
+  systemAsked_ = false;
 }
 
-void WindowMove::PointerLeft() {
+bool WindowMove::PointerLeft(bool moveButtonHeld) {
   if (mover_ == Mover::System) systemHasPointer_ = true;
+  const bool late = systemAsked_ && !moveButtonHeld;
+  systemAsked_ = false;
+  return late;
 }
 
 MousePoint WindowMove::Follow(MousePoint screen) const {

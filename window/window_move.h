@@ -67,7 +67,11 @@ class WindowMove {
   // pointer, so a release told after it is that move's end told late (an X server that runs on a
   // compositor reports every button up as the pointer comes back to one of its windows): the
   // window is where the system put it, and the move is over, not to be cancelled.
-  void PointerLeft();
+  // True when a system's move asked for takes the pointer with its button already up
+  // (moveButtonHeld, as the system tells it now): the system began it late, after the button's
+  // release, whatever presses came between, and it would follow the pointer with no button held;
+  // the front end ends it.
+  bool PointerLeft(bool moveButtonHeld = true);
 
   Mover mover() const { return mover_; }
   // Where the press that may move the window was made, on the screen.
@@ -81,6 +85,7 @@ class WindowMove {
   MousePoint pressScreen_;
   MousePoint windowStart_;
   bool systemHasPointer_ = false;  // the system's move took the pointer from the window
+  bool systemAsked_ = false;  // a system's move was asked for, not yet seen to take the pointer
 };
 
 }  // namespace drel

@@ -309,7 +309,11 @@ void DrelWindow::ShowWindow() {
   // The toolkit's widgets hear of a release only after a press made with no other button down;
   // the window itself hears of every one, and so must the form.
   windowHandle()->installEventFilter(this);
-  if (!wayland_) leaveWatch_.emplace(winId(), [this] { form_->Move().PointerLeft(); });
+  if (!wayland_) {
+    leaveWatch_.emplace(winId(), [this] {
+      if (form_->Move().PointerLeft(PointerButtonHeld(1))) CancelManagerMove(*this);
+    });
+  }
   raise();
   activateWindow();
 }
