@@ -126,6 +126,8 @@ struct GameOptions {
   bool windowManager = false;
   std::vector<std::string> desktop = {};  // a desktop's window manager to run instead of openbox
   std::string digits = {};                // the scripted reels, as the scripted programs read them
+  // The X screen's size; by default one the window fits in at its density.
+  std::optional<std::pair<int, int>> screen = std::nullopt;
   // What runs in the session before the game starts, once its window manager is up: a screen
   // reader that must hear the game from its first window on.
   std::function<void(XSession&)> beforeGame = {};
@@ -139,13 +141,15 @@ class Game {
              (options.windowManager || !options.desktop.empty() ? UnderAWindowManager(launcher)
                                                                 : launcher)
                  .settings,
-             options.dpi, options.windowManager, options.desktop, options.beforeGame) {}
+             options.dpi, options.windowManager, options.desktop, options.beforeGame,
+             options.screen) {}
 
   // Any program that shows the game's window: argv, and settings added to the environment.
   Game(const std::vector<std::string>& argv, const std::vector<std::string>& settings, int dpi,
        bool windowManager, const std::vector<std::string>& desktop = {},
-       const std::function<void(XSession&)>& beforeGame = {})
-      : session_(ScreenFor(dpi).first, ScreenFor(dpi).second),
+       const std::function<void(XSession&)>& beforeGame = {},
+       std::optional<std::pair<int, int>> screen = std::nullopt)
+      : session_(screen.value_or(ScreenFor(dpi)).first, screen.value_or(ScreenFor(dpi)).second),
         underWine_(!argv.empty() && argv.front() == "wine") {
     if (dpi != 96) session_.SetXftDpi(dpi);
     session_.SetRootColor(kRootColor);
