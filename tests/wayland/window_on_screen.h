@@ -99,6 +99,29 @@ inline ::testing::AssertionResult ShowsTheFirstFrameOverTheDesktop(
          << unlike.outside << " outside it not the desktop's; the screen is in " << failurePicture;
 }
 
+// The same once the compositor has the window at rest: two shots that agree can still show a
+// window being eased into its place (mutter grows a new one into it, and on a loaded machine two
+// frames of that growth can come out alike), so the screen is shot again until the window shows
+// the first frame, or the wait runs out.
+inline ::testing::AssertionResult ComesToShowTheFirstFrameOverTheDesktop(
+    XSession& session, const std::function<std::optional<testing::RgbPicture>()>& screenshot,
+    WindowShown window, const Region& outline, const std::string& failurePicture) {
+  const auto recorded = testing::ReadPng(DREL_FIRST_FRAMES_DIR "/qt-96dpi.png");
+  if (!recorded) return ::testing::AssertionFailure() << "the recorded first frame is missing";
+  const auto [ox, oy] = window.origin;
+  session.WaitUntil([&] {
+    const bool onScreen = ox >= 0 && oy >= 0 && ox + recorded->width <= window.shot.width &&
+                          oy + recorded->height <= window.shot.height;
+    if (onScreen) {
+      const Unlike unlike = UnlikeTheFirstFrame(window, outline, *recorded);
+      if (unlike.inside + unlike.outside == 0) return true;
+    }
+    if (auto shot = screenshot()) window.shot = std::move(*shot);
+    return false;
+  });
+  return ShowsTheFirstFrameOverTheDesktop(window, outline, failurePicture);
+}
+
 // Waits until the screen differs from the picture before and stands so between two shots: what
 // a window's opening or change shows as.
 inline std::optional<testing::RgbPicture> WaitForSteadyChange(

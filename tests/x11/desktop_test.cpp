@@ -319,8 +319,9 @@ class OnKWinWayland : public OnADesktop<KWinWayland> {
 };
 
 TEST_P(OnKWinWayland, TheWindowIsTheFirstFrameInsideTheOutlineAndTheDesktopOutside) {
-  EXPECT_TRUE(ShowsTheFirstFrameOverTheDesktop({shot_, origin_}, outline_,
-                                               "kwin-wayland-" + GetParam().name + "-shown.png"));
+  EXPECT_TRUE(ComesToShowTheFirstFrameOverTheDesktop(
+      *xwayland_, [&] { return compositor_.Screenshot(); }, {shot_, origin_}, outline_,
+      "kwin-wayland-" + GetParam().name + "-shown.png"));
 }
 
 TEST_P(OnKWinWayland, AClickOutsideTheOutlineReachesTheDesktopAndOneOnTheTitleDoesNot) {

@@ -71,8 +71,9 @@ class OnMutter : public OnADesktop<Mutter> {
 
 TEST_P(OnMutter, TheWindowIsTheFirstFrameInsideTheOutlineAndTheDesktopOutside) {
   ASSERT_EQ(shot_.width, Mutter::kWidth) << "the screen cast is not of the whole monitor";
-  EXPECT_TRUE(ShowsTheFirstFrameOverTheDesktop({shot_, origin_}, outline_,
-                                               "mutter-" + GetParam().name + "-shown.png"));
+  EXPECT_TRUE(ComesToShowTheFirstFrameOverTheDesktop(
+      *xwayland_, [&] { return compositor_.Screenshot(); }, {shot_, origin_}, outline_,
+      "mutter-" + GetParam().name + "-shown.png"));
 }
 
 // Mutter hands the presses on in the order they came: once the desktop has heard the click
